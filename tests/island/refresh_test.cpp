@@ -7,22 +7,22 @@ protected:
     void SetUp() override
     {
         IslandTest::SetUp();
-        load.ticks = platform::CpuTicks{};
-        load.uptime = 3600;
-        load.disk = 1000000000;
-        interfaces.addIPv4(QStringLiteral("eth0"), QStringLiteral("192.168.1.5"));
+        fakes->load.ticks = platform::CpuTicks{};
+        fakes->load.uptime = 3600;
+        fakes->load.disk = 1000000000;
+        fakes->interfaces.addIPv4(QStringLiteral("eth0"), QStringLiteral("192.168.1.5"));
         make();
     }
-    void grantCalendar() { permissionBackend.calendar = PermissionBackend::CalendarAccess::FullAccess; }
-    void grantReminders() { permissionBackend.reminders = PermissionBackend::CalendarAccess::FullAccess; }
-    void grantLocation() { permissionBackend.location = PermissionBackend::LocationAccess::AuthorizedWhenInUse; }
+    void grantCalendar() { fakes->permissionBackend.calendar = PermissionBackend::CalendarAccess::FullAccess; }
+    void grantReminders() { fakes->permissionBackend.reminders = PermissionBackend::CalendarAccess::FullAccess; }
+    void grantLocation() { fakes->permissionBackend.location = PermissionBackend::LocationAccess::AuthorizedWhenInUse; }
     void addEvent(const QString &title, int minutesAhead)
     {
         platform::CalendarEvent event;
         event.title = title;
         event.start = clock.now().addSecs(minutesAhead * 60);
         event.end = event.start.addSecs(1800);
-        calendar.eventList.append(event);
+        fakes->calendar.eventList.append(event);
     }
 };
 
@@ -31,17 +31,17 @@ TEST_F(RefreshTest, TheFirstTickWaitsForTheInitialFetches)
     grantReminders();
     grantLocation();
     model->start();
-    ASSERT_EQ(calendar.pendingFetches.size(), 1u); // reminders first
+    ASSERT_EQ(fakes->calendar.pendingFetches.size(), 1u); // reminders first
     advance(5000);
     EXPECT_FALSE(model->system());
-    calendar.answer(0, QList<platform::CalendarReminder>{});
-    ASSERT_EQ(location.requests.size(), 1u); // then the weather
+    fakes->calendar.answer(0, QList<platform::CalendarReminder>{});
+    ASSERT_EQ(fakes->location.requests.size(), 1u); // then the weather
     advance(5000);
     EXPECT_FALSE(model->system());
-    location.requests[0](std::nullopt);
+    fakes->location.requests[0](std::nullopt);
     EXPECT_TRUE(model->system()); // the first tick
     // The loop's reminder fetch does not set the throttle, the tick does.
-    EXPECT_EQ(calendar.pendingFetches.size(), 2u);
+    EXPECT_EQ(fakes->calendar.pendingFetches.size(), 2u);
 }
 
 TEST_F(RefreshTest, SlowFetchesAreThrottled)
@@ -49,27 +49,27 @@ TEST_F(RefreshTest, SlowFetchesAreThrottled)
     grantReminders();
     grantLocation();
     model->start();
-    calendar.answer(0, QList<platform::CalendarReminder>{});
-    location.requests[0](std::nullopt);
-    ASSERT_EQ(calendar.pendingFetches.size(), 2u);
+    fakes->calendar.answer(0, QList<platform::CalendarReminder>{});
+    fakes->location.requests[0](std::nullopt);
+    ASSERT_EQ(fakes->calendar.pendingFetches.size(), 2u);
 
     advance(300 * 1000);
-    EXPECT_EQ(calendar.pendingFetches.size(), 2u); // exactly 300 s is not more
+    EXPECT_EQ(fakes->calendar.pendingFetches.size(), 2u); // exactly 300 s is not more
     advance(1000);
-    EXPECT_EQ(calendar.pendingFetches.size(), 3u);
+    EXPECT_EQ(fakes->calendar.pendingFetches.size(), 3u);
 
-    EXPECT_EQ(location.requests.size(), 1u);
+    EXPECT_EQ(fakes->location.requests.size(), 1u);
     advance(599 * 1000);
-    EXPECT_EQ(location.requests.size(), 1u);
+    EXPECT_EQ(fakes->location.requests.size(), 1u);
     advance(1000);
-    EXPECT_EQ(location.requests.size(), 2u);
+    EXPECT_EQ(fakes->location.requests.size(), 2u);
 }
 
 TEST_F(RefreshTest, AnUnchangedTickAnnouncesNothing)
 {
     grantCalendar();
     addEvent(QStringLiteral("Review"), 90);
-    clipboard.copy(QStringLiteral("hello"));
+    fakes->clipboard.copy(QStringLiteral("hello"));
     model->tick();
     ASSERT_TRUE(model->nextEvent());
     ASSERT_EQ(model->clipboard().items.size(), 1);
@@ -99,14 +99,14 @@ TEST_F(RefreshTest, ReadingsFollowTheirPermissions)
     EXPECT_FALSE(model->nextEvent());
 
     defaults->setBool(QStringLiteral("wantCalendar"), true);
-    permissionBackend.calendar = PermissionBackend::CalendarAccess::Denied;
+    fakes->permissionBackend.calendar = PermissionBackend::CalendarAccess::Denied;
     model->tick();
     EXPECT_TRUE(model->upcomingEvents().isEmpty());
 }
 
 TEST_F(RefreshTest, BluetoothListEmptiesWhenNotWanted)
 {
-    bluetooth.add(QStringLiteral("AA"), QStringLiteral("Buds"), true, true);
+    fakes->bluetooth.add(QStringLiteral("AA"), QStringLiteral("Buds"), true, true);
     model->tick();
     ASSERT_EQ(model->bluetoothDevices().size(), 1);
     EXPECT_EQ(model->bluetoothDevices()[0].name, QStringLiteral("Buds"));
@@ -117,12 +117,12 @@ TEST_F(RefreshTest, BluetoothListEmptiesWhenNotWanted)
 
 TEST_F(RefreshTest, FirstTickTakesTheClipboardTextButNoSecret)
 {
-    clipboard.copy(QStringLiteral("  grocery list \n"));
+    fakes->clipboard.copy(QStringLiteral("  grocery list \n"));
     model->tick();
     ASSERT_EQ(model->clipboard().items.size(), 1);
     EXPECT_EQ(model->clipboard().items[0].text, QStringLiteral("grocery list"));
 
-    clipboard.copy(QStringLiteral("ghp_0123456789abcdefghijklmnopqrstuvwxyzAB"));
+    fakes->clipboard.copy(QStringLiteral("ghp_0123456789abcdefghijklmnopqrstuvwxyzAB"));
     model->tick();
     EXPECT_EQ(model->clipboard().items.size(), 1);
 }
@@ -130,13 +130,13 @@ TEST_F(RefreshTest, FirstTickTakesTheClipboardTextButNoSecret)
 TEST_F(RefreshTest, WeatherClearsWithoutLocation)
 {
     model->refreshWeather();
-    EXPECT_TRUE(location.requests.empty());
+    EXPECT_TRUE(fakes->location.requests.empty());
     EXPECT_FALSE(model->weather());
 
     grantLocation();
     defaults->setBool(QStringLiteral("wantLocation"), false);
     model->refreshWeather();
-    EXPECT_TRUE(location.requests.empty());
+    EXPECT_TRUE(fakes->location.requests.empty());
 }
 
 TEST_F(RefreshTest, HidingTheGameModeModuleTurnsTheLockOffWithinATick)
@@ -156,7 +156,7 @@ TEST_F(RefreshTest, StoppingEndsTheLoop)
     model->start();
     advance(1500);
     model->stop();
-    clipboard.copy(QStringLiteral("after"));
+    fakes->clipboard.copy(QStringLiteral("after"));
     advance(5000);
     EXPECT_TRUE(model->clipboard().items.isEmpty());
 }
@@ -167,11 +167,11 @@ TEST_F(RefreshTest, PermissionsNoticeReappliesPreferencesAndRefetches)
     model->start();
     grantReminders();
     grantLocation();
-    const size_t fetches = calendar.pendingFetches.size();
-    notifications.post(AppNotifications::PermissionsChanged);
+    const size_t fetches = fakes->calendar.pendingFetches.size();
+    fakes->notifications.post(AppNotifications::PermissionsChanged);
     QCoreApplication::processEvents();
-    ASSERT_EQ(location.requests.size(), 1u);
-    EXPECT_EQ(calendar.pendingFetches.size(), fetches); // after the weather
-    location.requests[0](std::nullopt);
-    EXPECT_EQ(calendar.pendingFetches.size(), fetches + 1);
+    ASSERT_EQ(fakes->location.requests.size(), 1u);
+    EXPECT_EQ(fakes->calendar.pendingFetches.size(), fetches); // after the weather
+    fakes->location.requests[0](std::nullopt);
+    EXPECT_EQ(fakes->calendar.pendingFetches.size(), fetches + 1);
 }
