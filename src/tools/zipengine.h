@@ -1,0 +1,66 @@
+#pragma once
+
+#include "toolfolders.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QLocale>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QUrl>
+#include <QtQml/qqmlregistration.h>
+
+class Clock;
+namespace platform {
+class IZipper;
+class IFilePicker;
+} // namespace platform
+
+// Packs dropped or picked files and folders into one zip archive in the
+// Downloads folder, named after the time of day.
+class ZipEngine : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The zip card's engine comes from the application")
+    Q_PROPERTY(QString status READ status NOTIFY statusChanged)
+    Q_PROPERTY(bool running READ running NOTIFY runningChanged)
+public:
+    ZipEngine(platform::IZipper *zipper, platform::IFilePicker *picker, const Clock *clock,
+              const QString &downloadsFolder = ToolFolders::downloads(), const QLocale &locale = QLocale(),
+              QObject *parent = nullptr);
+
+    QString status() const { return m_status; }
+    bool running() const { return m_running; }
+
+    // Zips the local files among urls, in their order.
+    Q_INVOKABLE void zip(const QList<QUrl> &urls);
+    // Asks for files and folders and zips what the user picks.
+    Q_INVOKABLE void pick();
+
+    // "3:07:45 PM" in US English: hour, minute and second in the locale's way.
+    static QString timeText(const QDateTime &when, const QLocale &locale);
+    // "Pavlet <time>.zip".
+    static QString archiveName(const QDateTime &when, const QLocale &locale);
+
+signals:
+    void statusChanged();
+    void runningChanged();
+
+private:
+    QString freeArchivePath(const QString &name) const;
+    void finish(const QString &path, int status);
+    void setStatus(const QString &status);
+    void setRunning(bool running);
+
+    platform::IZipper *m_zipper;
+    platform::IFilePicker *m_picker;
+    const Clock *m_clock;
+    QString m_folder;
+    QLocale m_locale;
+    QString m_status = QStringLiteral("Drop files to zip, or pick them");
+    bool m_running = false;
+    int m_runs = 0;
+    // Archives being written, so two runs in the same second never share one.
+    QSet<QString> m_pending;
+};
