@@ -1,0 +1,167 @@
+#include "islandtest.h"
+
+#include "userdefaults.h"
+
+class RefreshTest : public IslandTest {
+protected:
+    void SetUp() override
+    {
+        IslandTest::SetUp();
+        fakes->load.ticks = platform::CpuTicks{};
+        fakes->load.uptime = 3600;
+        fakes->load.disk = 1000000000;
+        fakes->interfaces.addIPv4(QStringLiteral("eth0"), QStringLiteral("192.168.1.5"));
+        make();
+    }
+    void grantCalendar() { fakes->permissionBackend.calendar = PermissionBackend::CalendarAccess::FullAccess; }
+    void grantReminders() { fakes->permissionBackend.reminders = PermissionBackend::CalendarAccess::FullAccess; }
+    void grantLocation() { fakes->permissionBackend.location = PermissionBackend::LocationAccess::AuthorizedWhenInUse; }
+    void addEvent(const QString &title, int minutesAhead)
+    {
+        platform::CalendarEvent event;
+        event.title = title;
+        event.start = clock.now().addSecs(minutesAhead * 60);
+        event.end = event.start.addSecs(1800);
+        fakes->calendar.eventList.append(event);
+    }
+};
+
+TEST_F(RefreshTest, TheFirstTickWaitsForTheInitialFetches)
+{
+    grantReminders();
+    grantLocation();
+    model->start();
+    ASSERT_EQ(fakes->calendar.pendingFetches.size(), 1u); // reminders first
+    advance(5000);
+    EXPECT_FALSE(model->system());
+    fakes->calendar.answer(0, QList<platform::CalendarReminder>{});
+    ASSERT_EQ(fakes->location.requests.size(), 1u); // then the weather
+    advance(5000);
+    EXPECT_FALSE(model->system());
+    fakes->location.requests[0](std::nullopt);
+    EXPECT_TRUE(model->system()); // the first tick
+    // The loop's reminder fetch does not set the throttle, the tick does.
+    EXPECT_EQ(fakes->calendar.pendingFetches.size(), 2u);
+}
+
+TEST_F(RefreshTest, SlowFetchesAreThrottled)
+{
+    grantReminders();
+    grantLocation();
+    model->start();
+    fakes->calendar.answer(0, QList<platform::CalendarReminder>{});
+    fakes->location.requests[0](std::nullopt);
+    ASSERT_EQ(fakes->calendar.pendingFetches.size(), 2u);
+
+    advance(300 * 1000);
+    EXPECT_EQ(fakes->calendar.pendingFetches.size(), 2u); // exactly 300 s is not more
+    advance(1000);
+    EXPECT_EQ(fakes->calendar.pendingFetches.size(), 3u);
+
+    EXPECT_EQ(fakes->location.requests.size(), 1u);
+    advance(599 * 1000);
+    EXPECT_EQ(fakes->location.requests.size(), 1u);
+    advance(1000);
+    EXPECT_EQ(fakes->location.requests.size(), 2u);
+}
+
+TEST_F(RefreshTest, AnUnchangedTickAnnouncesNothing)
+{
+    grantCalendar();
+    addEvent(QStringLiteral("Review"), 90);
+    fakes->clipboard.copy(QStringLiteral("hello"));
+    model->tick();
+    ASSERT_TRUE(model->nextEvent());
+    ASSERT_EQ(model->clipboard().items.size(), 1);
+    ASSERT_TRUE(model->network());
+
+    QSignalSpy spy(model.get(), &NotchViewModel::changed);
+    QSignalSpy activity(model.get(), &NotchViewModel::liveActivityChanged);
+    advance(1000);
+    model->tick();
+    EXPECT_EQ(spy.count(), 0);
+    EXPECT_EQ(activity.count(), 0);
+}
+
+TEST_F(RefreshTest, ReadingsFollowTheirPermissions)
+{
+    grantCalendar();
+    addEvent(QStringLiteral("Review"), 30);
+    addEvent(QStringLiteral("Lunch"), 60);
+    addEvent(QStringLiteral("Gym"), 120);
+    model->tick();
+    ASSERT_EQ(model->upcomingEvents().size(), 2);
+    EXPECT_EQ(model->nextEvent()->title, QStringLiteral("Review"));
+
+    defaults->setBool(QStringLiteral("wantCalendar"), false);
+    model->tick();
+    EXPECT_TRUE(model->upcomingEvents().isEmpty());
+    EXPECT_FALSE(model->nextEvent());
+
+    defaults->setBool(QStringLiteral("wantCalendar"), true);
+    fakes->permissionBackend.calendar = PermissionBackend::CalendarAccess::Denied;
+    model->tick();
+    EXPECT_TRUE(model->upcomingEvents().isEmpty());
+}
+
+TEST_F(RefreshTest, BluetoothListEmptiesWhenNotWanted)
+{
+    fakes->bluetooth.add(QStringLiteral("AA"), QStringLiteral("Buds"), true, true);
+    model->tick();
+    ASSERT_EQ(model->bluetoothDevices().size(), 1);
+    EXPECT_EQ(model->bluetoothDevices()[0].name, QStringLiteral("Buds"));
+    defaults->setBool(QStringLiteral("wantBluetooth"), false);
+    model->tick();
+    EXPECT_TRUE(model->bluetoothDevices().isEmpty());
+}
+
+TEST_F(RefreshTest, FirstTickTakesTheClipboardTextButNoSecret)
+{
+    fakes->clipboard.copy(QStringLiteral("  grocery list \n"));
+    model->tick();
+    ASSERT_EQ(model->clipboard().items.size(), 1);
+    EXPECT_EQ(model->clipboard().items[0].text, QStringLiteral("grocery list"));
+
+    fakes->clipboard.copy(QStringLiteral("ghp_0123456789abcdefghijklmnopqrstuvwxyzAB"));
+    model->tick();
+    EXPECT_EQ(model->clipboard().items.size(), 1);
+}
+
+TEST_F(RefreshTest, WeatherClearsWithoutLocation)
+{
+    model->refreshWeather();
+    EXPECT_TRUE(fakes->location.requests.empty());
+    EXPECT_FALSE(model->weather());
+
+    grantLocation();
+    defaults->setBool(QStringLiteral("wantLocation"), false);
+    model->refreshWeather();
+    EXPECT_TRUE(fakes->location.requests.empty());
+}
+
+TEST_F(RefreshTest, HidingTheGameModeModuleTurnsTheLockOffWithinATick)
+{
+    model->start();
+    model->toggleGameMode();
+    ASSERT_TRUE(model->gameModeOn());
+    hide(HomeModule::gameMode);
+    advance(1000);
+    EXPECT_FALSE(model->gameModeOn());
+    EXPECT_FALSE(model->gameModeToast());
+    EXPECT_FALSE(defaults->boolValue(NotchViewModel::GameModeKey, true));
+}
+
+TEST_F(RefreshTest, PermissionsNoticeReappliesPreferencesAndRefetches)
+{
+    defaults->setBool(NotchViewModel::SetupCompletedKey, true);
+    model->start();
+    grantReminders();
+    grantLocation();
+    const size_t fetches = fakes->calendar.pendingFetches.size();
+    fakes->notifications.post(AppNotifications::PermissionsChanged);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(fakes->location.requests.size(), 1u);
+    EXPECT_EQ(fakes->calendar.pendingFetches.size(), fetches); // after the weather
+    fakes->location.requests[0](std::nullopt);
+    EXPECT_EQ(fakes->calendar.pendingFetches.size(), fetches + 1);
+}
