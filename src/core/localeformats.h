@@ -16,4 +16,20 @@ QString hourMinute(const QLocale &locale);
 // in German).
 QString weekdayMonthDay(const QLocale &locale);
 
+// Abbreviated month and day without weekday or year ("MMM d" in US
+// English, "d. MMM" in German, "M月d日" in Japanese).
+QString monthDay(const QLocale &locale);
+
+// What stands between a date and the time after it: the comma the locale
+// puts after a weekday (", " in English, "، " in Arabic), else a space.
+QString dateTimeSeparator(const QLocale &locale);
+
+// Relative times in the locale's words, with wide units ("5 minutes ago",
+// "yesterday", "now" in English).
+enum class RelativeUnit { Second, Minute, Hour, Day, Week, Month, Year };
+QString ago(const QLocale &locale, qint64 count, RelativeUnit unit);
+// The one before this: "yesterday", "last week".
+QString last(const QLocale &locale, RelativeUnit unit);
+QString now(const QLocale &locale);
+
 } // namespace LocaleFormats
