@@ -123,7 +123,8 @@ TEST_F(RefreshTest, FirstTickTakesTheClipboardTextButNoSecret)
     fakes->clipboard.copy(QStringLiteral("  grocery list \n"));
     model->tick();
     ASSERT_EQ(model->clipboard().items.size(), 1);
-    EXPECT_EQ(model->clipboard().items[0].text, QStringLiteral("grocery list"));
+    EXPECT_EQ(model->clipboard().items[0].text, QStringLiteral("  grocery list \n"));
+    EXPECT_EQ(model->clipboard().items[0].preview, QStringLiteral("grocery list"));
 
     fakes->clipboard.copy(QStringLiteral("ghp_0123456789abcdefghijklmnopqrstuvwxyzAB"));
     model->tick();
