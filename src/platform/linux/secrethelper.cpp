@@ -1,27 +1,82 @@
 #include "platform/linux/keychainsecretstore.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusVariant>
 #include <QFile>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstdio>
 
 // Reaches the desktop's secret service for the island, one call per run, so
 // that the keyring's libraries go away with this process.
-// usage: pavlet-secret read|write|delete SERVICE ACCOUNT TIMEOUT_MS
-//        (write: the secret on standard input)
+// usage: pavlet-secret read|write|delete SERVICE ACCOUNT TIMEOUT_MS [PROMPT_TIMEOUT_MS]
+//        (write: the secret on standard input; PROMPT_TIMEOUT_MS, when
+//        longer, is the time given while the keyring prompts)
 // prints: "found\n" and the secret, "notfound\n" or "failed\n" for a read;
-// "ok\n" or "failed\n" for a change. Exits 2 on wrong arguments.
+// "ok\n" or "failed\n" for a change; before that "prompt\n" when the keyring
+// is locked, so that its unlock prompt is about to show and the island
+// waits for the user. Exits 2 on wrong arguments.
+
+namespace {
+
+// Asks a D-Bus method briefly; nothing when it did not answer.
+QVariant ask(const QString &service, const QString &path, const QString &interface, const QString &method,
+             const QVariantList &args)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(service, path, interface, method);
+    call.setArguments(args);
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 1000);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return {};
+    const QVariant value = reply.arguments().first();
+    return value.canConvert<QDBusVariant>() ? value.value<QDBusVariant>().variant() : value;
+}
+
+// Whether the keyring the call goes to is locked (the Secret Service's
+// default collection) or closed (KWallet's wallet): it then prompts.
+bool keyringLocked()
+{
+    QDBusConnectionInterface *bus = QDBusConnection::sessionBus().interface();
+    if (!bus)
+        return false;
+    if (bus->isServiceRegistered(QStringLiteral("org.freedesktop.secrets"))) {
+        const QVariant locked = ask(QStringLiteral("org.freedesktop.secrets"),
+                                    QStringLiteral("/org/freedesktop/secrets/aliases/default"),
+                                    QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"),
+                                    {QStringLiteral("org.freedesktop.Secret.Collection"), QStringLiteral("Locked")});
+        if (locked.isValid())
+            return locked.toBool();
+    }
+    for (const QString &name : {QStringLiteral("kwalletd6"), QStringLiteral("kwalletd5")}) {
+        const QString service = QStringLiteral("org.kde.") + name;
+        if (!bus->isServiceRegistered(service))
+            continue;
+        const QString path = QStringLiteral("/modules/") + name;
+        const QString wallet = ask(service, path, QStringLiteral("org.kde.KWallet"), QStringLiteral("networkWallet"), {})
+                                   .toString();
+        const QVariant open = ask(service, path, QStringLiteral("org.kde.KWallet"), QStringLiteral("isOpen"), {wallet});
+        return open.isValid() && !open.toBool();
+    }
+    return false;
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
-    bool timeoutOk = false;
+    bool timeoutOk = false, promptOk = true;
     const int timeoutMs = args.value(3).toInt(&timeoutOk);
+    const int promptTimeoutMs = args.size() == 5 ? args.value(4).toInt(&promptOk) : timeoutMs;
     const QString op = args.value(0);
-    if (args.size() != 4 || !timeoutOk || timeoutMs <= 0
+    if (args.size() < 4 || args.size() > 5 || !timeoutOk || !promptOk || timeoutMs <= 0
         || (op != QLatin1String("read") && op != QLatin1String("write") && op != QLatin1String("delete"))) {
-        std::fputs("usage: pavlet-secret read|write|delete SERVICE ACCOUNT TIMEOUT_MS\n", stderr);
+        std::fputs("usage: pavlet-secret read|write|delete SERVICE ACCOUNT TIMEOUT_MS [PROMPT_TIMEOUT_MS]\n", stderr);
         return 2;
     }
     const QString service = args[1];
@@ -36,7 +91,13 @@ int main(int argc, char **argv)
     };
     auto changed = [&](bool ok) { answer(ok ? QByteArrayLiteral("ok\n") : QByteArrayLiteral("failed\n")); };
 
-    platform::KeychainSecretStore store(timeoutMs, timeoutMs);
+    int waitMs = timeoutMs;
+    if (keyringLocked()) {
+        waitMs = std::max(timeoutMs, promptTimeoutMs);
+        std::fputs("prompt\n", stdout);
+        std::fflush(stdout);
+    }
+    platform::KeychainSecretStore store(waitMs, waitMs);
     using Status = platform::ISecretStore::ReadResult::Status;
     if (op == QLatin1String("read")) {
         store.readPassword(service, account, [&](const platform::ISecretStore::ReadResult &r) {
