@@ -1,19 +1,26 @@
 #pragma once
 
+#include "core/scheduler.h"
+#include "platform/linux/ondemandmodule.h"
 #include "platform/zipper.h"
 
 #include <QObject>
 #include <QThreadPool>
+#include <memory>
+#include <mutex>
 
 namespace platform {
 
 // Writes zip archives on a worker thread, with libarchive in a module loaded
-// by the first archive. Every input keeps its own top folder in the archive;
-// symbolic links are stored as links.
+// by an archive and let go once no archive has been written for
+// OnDemandModule::IdleMs. Every input keeps its own top folder in the
+// archive; symbolic links are stored as links.
 class LibarchiveZipper final : public QObject, public IZipper {
     Q_OBJECT
 public:
-    explicit LibarchiveZipper(QObject *parent = nullptr);
+    // scheduler: runs the writer module's release (a timer of the zipper's
+    // own when null).
+    explicit LibarchiveZipper(Scheduler *scheduler = nullptr, QObject *parent = nullptr);
     ~LibarchiveZipper() override;
 
     void zip(const QList<QByteArray> &inputs, const QString &archivePath, std::function<void(int status)> done) override;
@@ -22,8 +29,21 @@ public:
     // A failed archive is removed.
     static int writeArchive(const QList<QByteArray> &inputs, const QString &archivePath);
 
+    // The writer module the program was built with.
+    static QString builtWriter();
+
 private:
-    QThreadPool m_pool;
+    static int writeArchive(OnDemandModule &module, std::mutex &lock, const QList<QByteArray> &inputs,
+                            const QString &archivePath);
+    void written();
+
+    Scheduler *m_scheduler;
+    std::unique_ptr<Scheduler> m_ownScheduler;
+    OnDemandModule m_module;
+    std::mutex m_moduleLock;
+    int m_writing = 0; // archives under way
+    TaskHandle m_release;
+    QThreadPool m_pool; // goes first: its workers use the module
 };
 
 } // namespace platform
