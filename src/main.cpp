@@ -87,6 +87,7 @@ int main(int argc, char **argv)
 {
     if (const std::optional<int> status = answeredCommandLine(argc, argv))
         return *status;
+    CompositionRoot::tuneHeap();
     // A quit asked for while the program starts waits for the event loop
     // instead of ending the program half made.
     UnixSignalQuitter::catchSignals();

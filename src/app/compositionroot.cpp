@@ -350,6 +350,11 @@ void CompositionRoot::connectIslandEditor()
                      [editor, island] { editor->setHomeContentHeight(island->homeContentHeight()); });
 }
 
+void CompositionRoot::tuneHeap()
+{
+    platform::tuneHeap();
+}
+
 QString CompositionRoot::missingDisplayReason()
 {
     return platform::missingDisplayReason();

@@ -55,6 +55,9 @@ public:
     CompositionRoot(const CompositionRoot &) = delete;
     CompositionRoot &operator=(const CompositionRoot &) = delete;
 
+    // Sets the process's heap up for a day's run; first thing in main,
+    // before any thread starts.
+    static void tuneHeap();
     // Why the program cannot show a window here (no display to connect to),
     // or empty; asked before anything is built.
     static QString missingDisplayReason();

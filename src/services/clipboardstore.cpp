@@ -70,6 +70,19 @@ void ClipboardHistory::add(const QString &text)
     items.prepend(item);
     if (items.size() > Capacity)
         items.resize(Capacity);
+    // The text is shared with the clipboard's and every copy of the
+    // history: each entry's is held once.
+    // An older one that does not fit in what the newer ones leave goes.
+    qsizetype bytes = 0;
+    for (qsizetype i = 0; i < items.size();) {
+        const qsizetype size = items[i].text.size() * qsizetype(sizeof(QChar));
+        if (i > 0 && bytes + size > MaxBytes) {
+            items.removeAt(i);
+            continue;
+        }
+        bytes += size;
+        ++i;
+    }
 }
 
 QHash<int, QByteArray> ClipboardItem::roles()

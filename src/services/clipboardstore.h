@@ -38,7 +38,8 @@ public:
 
 using ClipboardItemsModel = RecordListModel<ClipboardItem>;
 
-// The five most recent distinct texts, newest first.
+// The five most recent distinct texts, newest first, as long as they hold
+// no more than MaxBytes together; the newest is kept whatever its length.
 struct ClipboardHistory {
     Q_GADGET
     QML_VALUE_TYPE(clipboardHistory)
@@ -46,6 +47,10 @@ struct ClipboardHistory {
     Q_PROPERTY(bool newestTooLarge MEMBER newestTooLarge)
 public:
     static constexpr int Capacity = 5;
+    // What the texts may take together, as held (two bytes a character):
+    // a copy of some megabytes is kept while it is the newest, and goes with
+    // the next copy, since the clipboard holds it only until then.
+    static constexpr qsizetype MaxBytes = 8 * 1024 * 1024;
     QList<ClipboardItem> items;
     // The clipboard holds a text too long to keep.
     bool newestTooLarge = false;
