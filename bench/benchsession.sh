@@ -39,3 +39,18 @@ bench_start() {
   exec 8<>"$work/control"
   export DISPLAY=$display_island
 }
+
+# Asks the island where a control is (its text, or its symbol's name) and
+# presses it there; fails, saying so, when none is on screen.
+press() {
+  local at= asked
+  asked=$(grep -c "^where=" "$work/probe" || true)
+  echo "where:$1" >&8
+  for _ in $(seq 50); do
+    [ "$(grep -c "^where=" "$work/probe" || true)" -gt "$asked" ] && at=$(grep "^where=" "$work/probe" | tail -1) && break
+    sleep 0.1
+  done
+  if [[ $at != *" x="* ]]; then echo "no \"$1\" on screen" >&2; return 1; fi
+  local x=${at#* x=}; x=${x%% *}; local y=${at##* y=}
+  xdotool mousemove "$x" "$y" click 1
+}

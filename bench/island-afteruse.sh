@@ -45,19 +45,6 @@ echo "zip me" >"$work/zipme.txt"
 bench_start "$home"
 
 mb() { awk '/VmRSS/ { printf "%.1f", $2 / 1024 }' "/proc/$1/status"; }
-# Asks the program where a control is and presses it there.
-press() {
-  local at= asked
-  asked=$(grep -c "^where=" "$work/probe" || true)
-  echo "where:$1" >&8
-  for _ in $(seq 50); do
-    [ "$(grep -c "^where=" "$work/probe" || true)" -gt "$asked" ] && at=$(grep "^where=" "$work/probe" | tail -1) && break
-    sleep 0.1
-  done
-  if [[ $at != *" x="* ]]; then echo "no \"$1\" on screen" >&2; return 1; fi
-  local x=${at#* x=}; x=${x%% *}; local y=${at##* y=}
-  xdotool mousemove "$x" "$y" click 1
-}
 playing=0
 listen() { # seconds: whether the island played a stream meanwhile
   for _ in $(seq $(( $1 * 10 ))); do
