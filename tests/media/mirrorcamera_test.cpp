@@ -12,9 +12,10 @@ namespace {
 class MirrorCameraTest : public ::testing::Test {
 protected:
     FakeClock clock;
+    FakeScheduler scheduler{clock};
     FakeCamera camera;
     FakeFaceDetector detector;
-    MirrorCamera mirror{camera, detector, clock};
+    MirrorCamera mirror{camera, detector, clock, scheduler};
 };
 
 } // namespace
@@ -49,7 +50,7 @@ TEST_F(MirrorCameraTest, StartOutcomes)
         FakeCamera cam;
         cam.accessAnswer = c.access;
         cam.startSucceeds = c.startSucceeds;
-        MirrorCamera m(cam, detector, clock);
+        MirrorCamera m(cam, detector, clock, scheduler);
         QSignalSpy started(&m, &MirrorCamera::started), gaveUp(&m, &MirrorCamera::gaveUp);
         m.start();
         EXPECT_EQ(m.isRunning(), c.runs) << c.what;
@@ -112,7 +113,7 @@ TEST_F(MirrorCameraTest, StartTwiceAndStop)
     EXPECT_EQ(mirror.status(), MirrorCamera::StatusOff);
     EXPECT_FALSE(camera.active);
 
-    MirrorCamera neverStarted(camera, detector, clock);
+    MirrorCamera neverStarted(camera, detector, clock, scheduler);
     neverStarted.stop();
     EXPECT_EQ(neverStarted.status(), MirrorCamera::StatusOff);
     EXPECT_FALSE(neverStarted.faceTooClose());
@@ -158,4 +159,44 @@ TEST_F(MirrorCameraTest, AtMostOneFrameIsAnalysedPerIntervalAndOnlyChangesArePub
     clock.advanceMs(810);
     camera.deliverFrame();
     EXPECT_EQ(detector.requests, 5) << "no search while stopped";
+}
+
+TEST_F(MirrorCameraTest, PicturesReachTheViewAndTheirAbsenceIsSaid)
+{
+    CameraPicture picture;
+    mirror.setPicture(&picture);
+    camera.frame.fill(Qt::red);
+    mirror.start();
+    ASSERT_TRUE(mirror.isRunning());
+    EXPECT_TRUE(mirror.awaitsPicture());
+    EXPECT_TRUE(picture.frame().isNull());
+    // A slow first picture is waited for, and shown when it comes.
+    scheduler.advance(MirrorCamera::FirstPictureLimitMs - 1000);
+    EXPECT_TRUE(mirror.isRunning());
+    camera.deliverFrame();
+    EXPECT_FALSE(mirror.awaitsPicture());
+    EXPECT_EQ(picture.frame().pixel(0, 0), qRgb(255, 0, 0));
+
+    // Pictures that stop are a failure within seconds, and the black
+    // picture goes with it.
+    QSignalSpy gaveUp(&mirror, &MirrorCamera::gaveUp);
+    scheduler.advance(MirrorCamera::PictureGapLimitMs - 1000);
+    camera.deliverFrame();
+    scheduler.advance(MirrorCamera::PictureGapLimitMs - 1000);
+    EXPECT_EQ(gaveUp.count(), 0);
+    scheduler.advance(2000);
+    EXPECT_EQ(gaveUp.count(), 1);
+    EXPECT_EQ(mirror.status(), MirrorCamera::StatusFailed);
+    EXPECT_TRUE(picture.frame().isNull());
+    EXPECT_FALSE(camera.active);
+
+    // Reopened: it waits for a new picture, not showing the last one; one
+    // that never comes is said too.
+    mirror.start();
+    EXPECT_TRUE(mirror.awaitsPicture());
+    EXPECT_TRUE(picture.frame().isNull());
+    scheduler.advance(MirrorCamera::FirstPictureLimitMs + 1000);
+    EXPECT_EQ(gaveUp.count(), 2);
+    EXPECT_FALSE(mirror.awaitsPicture());
+    EXPECT_EQ(scheduler.pendingCount(), 0);
 }
