@@ -5,7 +5,6 @@
 #include "platform/linux/qtcamera.h"
 #include "support/qmltest.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QQuickItem>
@@ -50,8 +49,9 @@ TEST(RealCamera, ShowsThePictureAtEveryOpeningAndLetsGoAtTheEnd)
     std::unique_ptr<QObject> preview =
         loader.create(QStringLiteral("media/CameraPreview.qml"), {{QStringLiteral("camera"), QVariant::fromValue(&mirror)}});
     ASSERT_TRUE(preview) << loader.warnings().join('\n').toStdString();
-    qobject_cast<QQuickItem *>(preview.get())->setParentItem(window.contentItem());
-    qobject_cast<QQuickItem *>(preview.get())->setSize(QSizeF(320, 240));
+    auto *item = qobject_cast<QQuickItem *>(preview.get());
+    item->setParentItem(window.contentItem());
+    item->setSize(QSizeF(320, 240));
     window.show();
     // The window's first frame (OpenGL's set-up) is no wait of the camera's.
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -59,10 +59,8 @@ TEST(RealCamera, ShowsThePictureAtEveryOpeningAndLetsGoAtTheEnd)
 
     qint64 longestStall = 0;
     const auto wait = [&](const std::function<bool()> &condition) {
-        QElapsedTimer total;
-        total.start();
-        while (!condition() && total.elapsed() < 15000) {
-            QElapsedTimer slice;
+        QElapsedTimer total, slice;
+        for (total.start(); !condition() && total.elapsed() < 15000;) {
             slice.start();
             QTest::qWait(10);
             longestStall = std::max(longestStall, slice.elapsed() - 10);
