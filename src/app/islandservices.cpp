@@ -28,7 +28,7 @@ IslandServices::IslandServices(const IslandEnvironment &env)
     Clock *c = env.clock;
     Scheduler *s = env.scheduler;
     m_keepAwake = std::make_unique<KeepAwake>(p.displaySleep);
-    m_camera = std::make_unique<MirrorCamera>(*p.camera, *p.faceDetector, *c);
+    m_camera = std::make_unique<MirrorCamera>(*p.camera, *p.faceDetector, *c, *s);
     m_eyeStrain = std::make_unique<EyeStrainGuard>(p.idleTime, c);
     m_calculator = std::make_unique<CalculatorEngine>();
     m_speedTest = std::make_unique<SpeedTestEngine>(c, s, env.speedTest);

@@ -168,12 +168,14 @@ double hudFillWidth(double trackWidth, double level)
     return std::max(trackWidth * level, 6.0);
 }
 
-MirrorLabel mirrorLabel(bool faceTooClose, bool eyeStrainGuard, bool denied)
+MirrorLabel mirrorLabel(bool faceTooClose, bool eyeStrainGuard, bool denied, bool awaitsPicture)
 {
     if (faceTooClose && eyeStrainGuard)
         return {QStringLiteral("Sit back a little"), Palette::amberColor};
     if (denied)
         return {QStringLiteral("Allow camera in Settings"), Palette::mintColor};
+    if (awaitsPicture)
+        return {QStringLiteral("Starting camera…"), Palette::mintColor};
     return {QStringLiteral("Mirror"), Palette::mintColor};
 }
 

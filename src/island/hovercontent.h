@@ -161,6 +161,6 @@ HudLook hudLook(SystemHUDKind kind, double value, bool muted);
 // The level bar's fill never shrinks below a 6 pt dot.
 double hudFillWidth(double trackWidth, double level);
 
-MirrorLabel mirrorLabel(bool faceTooClose, bool eyeStrainGuard, bool denied);
+MirrorLabel mirrorLabel(bool faceTooClose, bool eyeStrainGuard, bool denied, bool awaitsPicture = false);
 
 } // namespace HoverContent

@@ -53,6 +53,7 @@ void IslandLook::followInputs(const IslandEnvironment &env)
     follow(m_model->timer(), &TimerStore::isRunningChanged, {&Look::refreshGlow, &Look::refreshCompact});
     follow(m_model->camera(), &MirrorCamera::faceTooCloseChanged, {&Look::refreshMirror});
     follow(m_model->camera(), &MirrorCamera::deniedChanged, {&Look::refreshMirror});
+    follow(m_model->camera(), &MirrorCamera::awaitsPictureChanged, {&Look::refreshMirror});
 
     follow(m_settings, &AppSettings::lipCornerRadiusChanged, {&Look::refreshCornerRadius});
     follow(m_settings, &AppSettings::disabledModulesChanged,
@@ -216,7 +217,7 @@ void IslandLook::refreshMirror()
     const MirrorCamera *camera = m_model->camera();
     assign(m_mirror,
            HoverContent::mirrorLabel(camera && camera->faceTooClose(), m_settings && m_settings->eyeStrainGuard(),
-                                     camera && camera->denied()),
+                                     camera && camera->denied(), camera && camera->awaitsPicture()),
            &IslandLook::mirrorChanged);
 }
 

@@ -276,9 +276,18 @@ void NotchViewModel::openMirror()
             openHome();
         return;
     }
-    if (!want(QStringLiteral("wantCamera"), true) || !granted(AppPermission::camera)) {
+    if (!want(QStringLiteral("wantCamera"), true)) {
         showAmbient({AmbientKind::mirror, QStringLiteral("Camera is off"),
                      QStringLiteral("Turn it on in Settings → Permissions")});
+        return;
+    }
+    // Switched on but not granted: the page's card then offers Grant, or
+    // Open System Settings once the system refused.
+    if (const PermissionStatus status = m_permissions->isGranted(AppPermission::camera);
+        status != PermissionStatus::granted) {
+        showAmbient({AmbientKind::mirror, QStringLiteral("Camera is off"),
+                     status == PermissionStatus::denied ? QStringLiteral("Allow it in Settings → Permissions")
+                                                        : QStringLiteral("Grant it in Settings → Permissions")});
         return;
     }
     // The panel opens when the camera runs (mirrorStarted) or the reason

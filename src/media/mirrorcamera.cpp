@@ -13,11 +13,12 @@ bool isFaceTooClose(const QList<QRectF> &faces)
 }
 
 MirrorCamera::MirrorCamera(platform::ICamera &camera, platform::IFaceDetector &detector, const Clock &clock,
-                           QObject *parent)
+                           Scheduler &scheduler, QObject *parent)
     : QObject(parent)
     , m_camera(camera)
     , m_detector(detector)
     , m_clock(clock)
+    , m_scheduler(scheduler)
 {
     connect(&m_camera, &platform::ICamera::activeChanged, this, [this](bool active) {
         // A camera that stops by itself says why through failed or unavailable.
@@ -25,6 +26,8 @@ MirrorCamera::MirrorCamera(platform::ICamera &camera, platform::IFaceDetector &d
             return;
         const bool starting = m_isStarting;
         setStarting(false);
+        setAwaitsPicture(true);
+        watchPictures();
         setRunning(true);
         setStatus(StatusOn);
         if (starting)
@@ -55,6 +58,10 @@ void MirrorCamera::start()
     setDenied(false);
     m_wanted = true;
     if (m_camera.isActive()) {
+        if (!m_watch.isActive()) {
+            setAwaitsPicture(true);
+            watchPictures();
+        }
         setRunning(true);
         setStatus(StatusOn);
         return;
@@ -70,7 +77,10 @@ void MirrorCamera::stop()
     m_wanted = false;
     if (m_camera.isActive() || m_isStarting)
         m_camera.stop();
+    m_watch.cancel();
+    showPicture({});
     setStarting(false);
+    setAwaitsPicture(false);
     setRunning(false);
     setFaceTooClose(false);
     setStatus(StatusOff);
@@ -80,21 +90,51 @@ void MirrorCamera::giveUp(const QString &status)
 {
     m_wanted = false;
     m_camera.stop();
+    m_watch.cancel();
+    showPicture({});
     setStarting(false);
+    setAwaitsPicture(false);
     setRunning(false);
     setFaceTooClose(false);
     setStatus(status);
     emit gaveUp();
 }
 
-void MirrorCamera::setVideoOutput(QObject *output)
+void MirrorCamera::setPicture(CameraPicture *picture)
 {
-    m_camera.setVideoOutput(output);
+    m_picture = picture;
+    if (m_picture && m_isRunning && !m_awaitsPicture)
+        m_picture->show(m_camera.currentFrame());
+}
+
+void MirrorCamera::showPicture(const QImage &frame)
+{
+    if (m_picture)
+        m_picture->show(frame);
+}
+
+// Said within seconds rather than left as a black picture: a first picture
+// that never comes, and pictures that stop (a camera stalled, or gone
+// without the system saying so).
+void MirrorCamera::watchPictures()
+{
+    m_since = m_clock.monotonicMs();
+    m_watch = m_scheduler.every(1000, [this] {
+        const qint64 waited = m_clock.monotonicMs() - m_since;
+        if (waited > (m_awaitsPicture ? FirstPictureLimitMs : PictureGapLimitMs))
+            giveUp(StatusFailed);
+    });
 }
 
 void MirrorCamera::onFrame()
 {
-    if (!m_wanted || m_detecting)
+    if (!m_wanted || !m_isRunning)
+        return;
+    m_since = m_clock.monotonicMs();
+    setAwaitsPicture(false);
+    if (m_picture)
+        m_picture->show(m_camera.currentFrame());
+    if (m_detecting)
         return;
     const qint64 now = m_clock.monotonicMs();
     if (m_lastCheck && now - *m_lastCheck <= FaceCheckIntervalMs)
@@ -123,6 +163,11 @@ void MirrorCamera::setRunning(bool running)
 void MirrorCamera::setStarting(bool starting)
 {
     publish(this, m_isStarting, starting, &MirrorCamera::isStartingChanged);
+}
+
+void MirrorCamera::setAwaitsPicture(bool awaits)
+{
+    publish(this, m_awaitsPicture, awaits, &MirrorCamera::awaitsPictureChanged);
 }
 
 void MirrorCamera::setDenied(bool denied)

@@ -23,11 +23,8 @@ public:
     // Stops the picture; an answer still due from an earlier start is dropped.
     virtual void stop() = 0;
     virtual bool isActive() const = 0;
-    // The latest frame as an image (null when there is none). Only called
-    // for the frames that are analysed, since the conversion costs.
+    // The latest frame (null when there is none).
     virtual QImage currentFrame() const = 0;
-    // Where the picture is shown: a QML VideoOutput or a QVideoSink.
-    virtual void setVideoOutput(QObject *output) = 0;
 
 signals:
     void activeChanged(bool active);

@@ -13,7 +13,6 @@ public:
     int starts = 0;
     int stops = 0;
     QImage frame = QImage(64, 48, QImage::Format_RGB32);
-    QObject *output = nullptr;
 
     void start() override
     {
@@ -38,7 +37,6 @@ public:
     }
     bool isActive() const override { return active; }
     QImage currentFrame() const override { return frame; }
-    void setVideoOutput(QObject *o) override { output = o; }
 
     void setActive(bool on)
     {

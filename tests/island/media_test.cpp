@@ -200,6 +200,7 @@ TEST_F(MediaTest, SittingTooCloseGivesAPulseAtMostEveryFortySeconds)
     });
     for (int second = 0; second <= 81; ++second) {
         model->tick();
+        fakes->camera.deliverFrame(); // a running camera keeps sending pictures
         advance(1000);
     }
     EXPECT_EQ(pulses, 2); // at 0 s and 41 s; 81 s is 40 s after the second

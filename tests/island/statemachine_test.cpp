@@ -253,6 +253,15 @@ TEST_F(StateMachineTest, MirrorIconShowsWhyTheCameraStaysOff)
     EXPECT_EQ(model->ambient()->title, QStringLiteral("Camera is off"));
     EXPECT_EQ(model->ambient()->detail, QStringLiteral("Turn it on in Settings → Permissions"));
     EXPECT_NE(model->state(), NotchState::mirror);
+
+    // Switched on but not granted: the words point to the page's button.
+    defaults->setBool(QStringLiteral("wantCamera"), true);
+    model->openChromeIcon(ChromeIcon::mirror);
+    EXPECT_EQ(model->ambient()->detail, QStringLiteral("Grant it in Settings → Permissions"));
+    fakes->permissionBackend.camera = platform::IPermissionBackend::CaptureAccess::Denied;
+    model->openChromeIcon(ChromeIcon::mirror);
+    EXPECT_EQ(model->ambient()->detail, QStringLiteral("Allow it in Settings → Permissions"));
+    EXPECT_EQ(fakes->camera.starts, 0);
 }
 
 TEST_F(StateMachineTest, OpenSettingsPostsThePageAndCollapses)

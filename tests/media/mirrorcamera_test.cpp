@@ -12,9 +12,10 @@ namespace {
 class MirrorCameraTest : public ::testing::Test {
 protected:
     FakeClock clock;
+    FakeScheduler scheduler{clock};
     FakeCamera camera;
     FakeFaceDetector detector;
-    MirrorCamera mirror{camera, detector, clock};
+    MirrorCamera mirror{camera, detector, clock, scheduler};
 };
 
 } // namespace
@@ -49,7 +50,7 @@ TEST_F(MirrorCameraTest, StartOutcomes)
         FakeCamera cam;
         cam.accessAnswer = c.access;
         cam.startSucceeds = c.startSucceeds;
-        MirrorCamera m(cam, detector, clock);
+        MirrorCamera m(cam, detector, clock, scheduler);
         QSignalSpy started(&m, &MirrorCamera::started), gaveUp(&m, &MirrorCamera::gaveUp);
         m.start();
         EXPECT_EQ(m.isRunning(), c.runs) << c.what;
@@ -112,7 +113,7 @@ TEST_F(MirrorCameraTest, StartTwiceAndStop)
     EXPECT_EQ(mirror.status(), MirrorCamera::StatusOff);
     EXPECT_FALSE(camera.active);
 
-    MirrorCamera neverStarted(camera, detector, clock);
+    MirrorCamera neverStarted(camera, detector, clock, scheduler);
     neverStarted.stop();
     EXPECT_EQ(neverStarted.status(), MirrorCamera::StatusOff);
     EXPECT_FALSE(neverStarted.faceTooClose());
@@ -158,4 +159,21 @@ TEST_F(MirrorCameraTest, AtMostOneFrameIsAnalysedPerIntervalAndOnlyChangesArePub
     clock.advanceMs(810);
     camera.deliverFrame();
     EXPECT_EQ(detector.requests, 5) << "no search while stopped";
+}
+
+TEST_F(MirrorCameraTest, PicturesReachTheViewAndTheirAbsenceIsSaid)
+{
+    CameraPicture picture;
+    mirror.setPicture(&picture);
+    mirror.start();
+    scheduler.advance(MirrorCamera::FirstPictureLimitMs - 1000); // a slow first picture is waited for
+    EXPECT_TRUE(mirror.awaitsPicture());
+    camera.deliverFrame();
+    EXPECT_FALSE(mirror.awaitsPicture() || picture.frame().isNull());
+    scheduler.advance(MirrorCamera::PictureGapLimitMs + 1000); // pictures that stop are said
+    EXPECT_EQ(mirror.status(), MirrorCamera::StatusFailed);
+    EXPECT_TRUE(picture.frame().isNull()) << "no black picture left under the mirror";
+    mirror.start();
+    scheduler.advance(MirrorCamera::FirstPictureLimitMs + 1000); // nor a first one that never comes
+    EXPECT_FALSE(mirror.isRunning());
 }

@@ -94,8 +94,9 @@ struct OpenCvFaceDetector::Cascade {
 
 OpenCvFaceDetector::OpenCvFaceDetector(const QString &cascadePath, QObject *parent)
     : platform::IFaceDetector(parent)
-    , m_cascadePath(cascadePath)
+    , m_cascade(std::make_shared<Lazy>())
 {
+    m_cascade->path = cascadePath;
     connect(&m_watcher, &QFutureWatcher<QList<QRectF>>::finished, this,
             [this] { emit detected(m_watcher.result()); });
 }
@@ -105,19 +106,19 @@ OpenCvFaceDetector::~OpenCvFaceDetector()
     m_watcher.waitForFinished();
 }
 
-const std::shared_ptr<OpenCvFaceDetector::Cascade> &OpenCvFaceDetector::cascade() const
+OpenCvFaceDetector::Cascade &OpenCvFaceDetector::Lazy::get()
 {
-    if (m_cascade)
-        return m_cascade;
-    m_cascade = std::make_shared<Cascade>(m_cascadePath);
-    if (!m_cascade->loaded)
-        qCWarning(lcPlatform) << "no face cascade at" << m_cascadePath;
-    return m_cascade;
+    std::call_once(once, [this] {
+        cascade = std::make_unique<Cascade>(path);
+        if (!cascade->loaded)
+            qCWarning(lcPlatform) << "no face cascade at" << path;
+    });
+    return *cascade;
 }
 
 bool OpenCvFaceDetector::isLoaded() const
 {
-    return cascade()->loaded;
+    return m_cascade->get().loaded;
 }
 
 void OpenCvFaceDetector::detect(const QImage &image)
@@ -126,12 +127,12 @@ void OpenCvFaceDetector::detect(const QImage &image)
         // One search at a time; the caller sends at most one per interval.
         return;
     }
-    m_watcher.setFuture(QtConcurrent::run([c = cascade(), image] { return c->detect(image); }));
+    m_watcher.setFuture(QtConcurrent::run([c = m_cascade, image] { return c->get().detect(image); }));
 }
 
 QList<QRectF> OpenCvFaceDetector::detectNow(const QImage &image) const
 {
-    return cascade()->detect(image);
+    return m_cascade->get().detect(image);
 }
 
 } // namespace platform

@@ -4,6 +4,7 @@
 
 #include <QFutureWatcher>
 #include <memory>
+#include <mutex>
 
 namespace platform {
 
@@ -18,6 +19,7 @@ public:
     ~OpenCvFaceDetector() override;
 
     // Whether the cascade could be loaded; without it no face is ever found.
+    // Loads it on the calling thread when no search has yet.
     bool isLoaded() const;
     void detect(const QImage &image) override;
     // The same search on the calling thread.
@@ -25,11 +27,16 @@ public:
 
 private:
     struct Cascade;
-    // The cascade is read by the first search (reading it slows start-up).
-    const std::shared_ptr<Cascade> &cascade() const;
+    // The cascade, read by the first search on the search's own thread
+    // (reading it and loading OpenCV takes most of a second).
+    struct Lazy {
+        QString path;
+        std::once_flag once;
+        std::unique_ptr<Cascade> cascade;
+        Cascade &get();
+    };
 
-    QString m_cascadePath;
-    mutable std::shared_ptr<Cascade> m_cascade;
+    std::shared_ptr<Lazy> m_cascade;
     QFutureWatcher<QList<QRectF>> m_watcher;
 };
 

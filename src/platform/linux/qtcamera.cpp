@@ -1,6 +1,7 @@
 #include "platform/linux/qtcamera.h"
 
 #include "core/logging.h"
+#include "platform/linux/videoframepicture.h"
 
 #include <QCamera>
 #include <QCameraDevice>
@@ -9,10 +10,13 @@
 #include <QMediaCaptureSession>
 #include <QMediaDevices>
 #include <QMutex>
+#include <QPointer>
 #include <QThread>
 #include <QVideoSink>
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -21,7 +25,7 @@ namespace platform {
 // What the camera thread hands to the main thread without waiting for it.
 struct QtCamera::Shared {
     QMutex mutex;
-    QVideoFrame latest;                 // under mutex
+    QImage latest;                      // under mutex
     std::atomic_bool framePending{false};
     std::atomic_int count{-1};          // cameras last listed; -1 before the first list
     std::atomic_bool frontGone{false};
@@ -41,7 +45,12 @@ public:
     {
         if (!m_devices) {
             m_devices = std::make_unique<QMediaDevices>();
-            connect(m_devices.get(), &QMediaDevices::videoInputsChanged, this, [this] { camerasChanged(); });
+            // Queued: the first list sets Qt Multimedia up under a lock and
+            // says the cameras changed from inside it, and listing them again
+            // there would wait on that lock for good.
+            connect(
+                m_devices.get(), &QMediaDevices::videoInputsChanged, this, [this] { camerasChanged(); },
+                Qt::QueuedConnection);
         }
         const QList<QCameraDevice> inputs = QMediaDevices::videoInputs();
         m_shared->count = int(inputs.size());
@@ -152,14 +161,19 @@ private:
             m_session = std::make_unique<QMediaCaptureSession>();
             m_sink = std::make_unique<QVideoSink>();
             m_session->setVideoSink(m_sink.get());
-            // Frames arrive on the media framework's threads: keep the
-            // latest and wake the main thread once until it takes it.
+            // Frames arrive on the media framework's threads: each becomes a
+            // picture of our own there, so that the framework's buffer goes
+            // back to it at once; keep the latest and wake the main thread
+            // once until it takes it.
             connect(
                 m_sink.get(), &QVideoSink::videoFrameChanged, this,
                 [this](const QVideoFrame &frame) {
+                    QImage image = pictureOf(frame);
+                    if (image.isNull())
+                        return;
                     {
                         QMutexLocker lock(&m_shared->mutex);
-                        m_shared->latest = frame;
+                        m_shared->latest = std::move(image);
                     }
                     if (!m_shared->framePending.exchange(true)) {
                         QtCamera *front = m_front;
@@ -221,8 +235,14 @@ QtCamera::~QtCamera()
         return;
     }
     // A camera stuck in its media server must not hold up the exit: the
-    // thread is left to end with the process.
+    // thread is left to end with the process, which then ends before Qt
+    // Multimedia's own clean-up, since that would wait on the same stuck
+    // media server.
     qCWarning(lcPlatform) << "camera thread still busy at exit";
+    std::atexit([] {
+        std::fflush(nullptr);
+        std::_Exit(0);
+    });
 }
 
 QtCamera::Worker *QtCamera::worker()
@@ -279,9 +299,7 @@ void QtCamera::stop()
 {
     ++m_request;
     m_active = false;
-    m_frame = QVideoFrame();
-    if (m_view)
-        m_view->setVideoFrame(QVideoFrame());
+    m_frame = QImage();
     if (Worker *w = m_worker)
         QMetaObject::invokeMethod(w, [w] { w->stop(); }, Qt::QueuedConnection);
 }
@@ -328,33 +346,21 @@ void QtCamera::countCameras(QObject *context, std::function<void(int)> done)
 
 QImage QtCamera::currentFrame() const
 {
-    return m_frame.isValid() ? m_frame.toImage() : QImage();
+    return m_frame;
 }
 
 void QtCamera::takeFrame()
 {
     m_shared->framePending = false;
-    QVideoFrame frame;
+    QImage frame;
     {
         QMutexLocker lock(&m_shared->mutex);
-        frame = std::exchange(m_shared->latest, QVideoFrame());
+        frame = std::exchange(m_shared->latest, QImage());
     }
-    if (!m_active || !frame.isValid())
+    if (!m_active || frame.isNull())
         return;
     m_frame = frame;
-    if (m_view)
-        m_view->setVideoFrame(frame);
     emit frameArrived();
-}
-
-void QtCamera::setVideoOutput(QObject *output)
-{
-    QVideoSink *sink = qobject_cast<QVideoSink *>(output);
-    if (!sink && output)
-        sink = output->property("videoSink").value<QVideoSink *>();
-    m_view = sink;
-    if (m_view && m_frame.isValid())
-        m_view->setVideoFrame(m_frame);
 }
 
 } // namespace platform

@@ -2,21 +2,19 @@
 
 #include "platform/camera.h"
 
-#include <QPointer>
-#include <QVideoFrame>
 #include <functional>
 #include <memory>
 #include <optional>
 
 class QThread;
-class QVideoSink;
 
 namespace platform {
 
 // The front camera (else the default one) through QtMultimedia. Everything
 // Qt Multimedia does — listing the cameras, setting one up, starting and
 // stopping it — happens on a thread of its own, since each of these can wait
-// seconds on the media server; the frames come back to the main thread.
+// seconds on the media server; the frames come back to the main thread as
+// pictures any renderer draws.
 class QtCamera final : public platform::ICamera {
     Q_OBJECT
 public:
@@ -27,7 +25,6 @@ public:
     void stop() override;
     bool isActive() const override { return m_active; }
     QImage currentFrame() const override;
-    void setVideoOutput(QObject *output) override;
 
     // How many cameras Qt offers, as last counted (none before the first
     // count, which waits for the camera to be wanted).
@@ -60,8 +57,7 @@ private:
     // Each start and stop is a new request; answers to older ones are late.
     quint64 m_request = 0;
     bool m_active = false;
-    QVideoFrame m_frame;
-    QPointer<QVideoSink> m_view;
+    QImage m_frame;
 };
 
 } // namespace platform

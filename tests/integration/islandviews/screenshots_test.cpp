@@ -1,15 +1,13 @@
 #include "island/islandlook.h"
 #include "island/islandmetrics.h"
 #include "island/islandtypes.h"
+#include "media/camerapicture.h"
 #include "services/timerstore.h"
 #include "support/islandqml.h"
 #include "support/patience.h"
 #include "support/screenshots.h"
 
 #include <QDir>
-#include <QVideoFrame>
-#include <QVideoFrameFormat>
-#include <QVideoSink>
 #include <QLinearGradient>
 #include <QPointer>
 #include <QPainter>
@@ -47,8 +45,8 @@ public:
 // teal background.
 bool showFrame(QObject *output)
 {
-    auto *sink = output ? output->property("videoSink").value<QVideoSink *>() : nullptr;
-    if (!sink)
+    auto *picture = qobject_cast<CameraPicture *>(output);
+    if (!picture)
         return false;
     QImage image(320, 240, QImage::Format_ARGB32);
     QPainter p(&image);
@@ -57,13 +55,7 @@ bool showFrame(QObject *output)
     p.setPen(Qt::NoPen);
     p.drawEllipse(QPoint(190, 120), 60, 75);
     p.end();
-    QVideoFrame frame(QVideoFrameFormat(image.size(), QVideoFrameFormat::Format_BGRA8888));
-    if (!frame.map(QVideoFrame::WriteOnly))
-        return false;
-    for (int y = 0; y < image.height(); ++y)
-        memcpy(frame.bits(0) + y * frame.bytesPerLine(0), image.constScanLine(y), size_t(image.width()) * 4);
-    frame.unmap();
-    sink->setVideoFrame(frame);
+    picture->show(image);
     return true;
 }
 
