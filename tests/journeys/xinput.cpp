@@ -13,7 +13,10 @@
 
 XInput::XInput()
 {
-    m_display = XOpenDisplay(nullptr);
+    // In a nested session the hands work the outer X server, whose input
+    // reaches the compositor as a seat's.
+    const QByteArray hands = qgetenv("PAVLET_HANDS_DISPLAY");
+    m_display = XOpenDisplay(hands.isEmpty() ? nullptr : hands.constData());
     if (!m_display)
         return;
     int event = 0, error = 0, major = 0, minor = 0;
