@@ -59,8 +59,10 @@ esac
 # The compositor's Xwayland is the X display that is not the outer one.
 inner=""
 for _ in $(seq 300); do
+  inner=""
   for s in /tmp/.X11-unix/X*; do
-    [ -e "$s" ] && [ ":${s##*/X}" != "$outer" ] && inner=":${s##*/X}"
+    # The lowest: mutter keeps the next for its own services.
+    [ -e "$s" ] && [ ":${s##*/X}" != "$outer" ] && [ -z "$inner" ] && inner=":${s##*/X}"
   done
   # mutter lets in only those who hold its cookie.
   for a in "$XDG_RUNTIME_DIR"/.mutter-Xwaylandauth.*; do [ -e "$a" ] && export XAUTHORITY="$a"; done

@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <QWindow>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -32,10 +33,11 @@ bool X11PointerLocation::connectOnce() const
             if (!*m_x || m_x->root() == XCB_WINDOW_NONE) {
                 m_x.reset();
             } else {
-                const char name[] = "XWAYLAND";
-                xcb_connection_t *c = m_x->get();
-                const auto ext = owned(xcb_query_extension_reply(c, xcb_query_extension(c, sizeof name - 1, name), nullptr));
-                m_xwayland = ext && ext->present;
+                // Xwayland names its outputs so.
+                const QList<QScreen *> screens = QGuiApplication::screens();
+                m_xwayland = std::any_of(screens.cbegin(), screens.cend(), [](const QScreen *screen) {
+                    return screen->name().startsWith(QLatin1String("XWAYLAND"));
+                });
             }
         }
     }
