@@ -13,10 +13,7 @@
 
 XInput::XInput()
 {
-    // In a nested session the hands work the outer X server, whose input
-    // reaches the compositor as a seat's.
-    const QByteArray hands = qgetenv("PAVLET_HANDS_DISPLAY");
-    m_display = XOpenDisplay(hands.isEmpty() ? nullptr : hands.constData());
+    m_display = XOpenDisplay(nullptr);
     if (!m_display)
         return;
     int event = 0, error = 0, major = 0, minor = 0;
