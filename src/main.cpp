@@ -81,6 +81,20 @@ std::optional<int> answeredCommandLine(int argc, char **argv)
     return std::nullopt;
 }
 
+// Whether the user chose Qt's platform: QT_QPA_PLATFORM, or -platform on
+// the command line.
+bool platformChosen(int argc, char **argv)
+{
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        return true;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view option = argv[i];
+        if (option == "-platform" || option == "--platform")
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -91,6 +105,13 @@ int main(int argc, char **argv)
     // A quit asked for while the program starts waits for the event loop
     // instead of ending the program half made.
     UnixSignalQuitter::catchSignals();
+    // On a Wayland session the island runs through Xwayland: a Wayland
+    // window can neither place itself at the top of the screen nor stay above
+    // the others, and Qt takes Wayland wherever its plugin is installed. So
+    // X11, unless the user chose otherwise.
+    const bool x11Chosen = !platformChosen(argc, argv);
+    if (x11Chosen)
+        qputenv("QT_QPA_PLATFORM", "xcb");
     // The display may go away at any moment of the start, while it is
     // checked here or as Qt and the first window talk to it.
     DisplayGuard::watch("pavlet");
@@ -104,6 +125,9 @@ int main(int argc, char **argv)
     // starts (see RendererProbe).
     RendererProbe probe(RendererChoice::userNamedRenderer() ? QString() : RendererProbe::besideThisProgram());
     QGuiApplication app(argc, argv);
+    // The programs the island starts choose for themselves.
+    if (x11Chosen)
+        qunsetenv("QT_QPA_PLATFORM");
     DisplayGuard::connected();
     CompositionRoot::releaseDisplayCheck();
     QGuiApplication::setOrganizationName(QStringLiteral("Pavlet"));

@@ -76,6 +76,7 @@ bool NotchPanel::event(QEvent *e)
 void NotchPanel::present(const QRect &g, const QRectF &island)
 {
     const bool moves = geometry() != g;
+    m_asked = g.topLeft();
     if (moves && m_hints)
         m_hints->beginFrameChange(this);
     if (moves)

@@ -7,6 +7,7 @@
 #include <QRectF>
 #include <QUrl>
 #include <QVariantMap>
+#include <optional>
 
 namespace platform { class IIslandWindowHints; }
 class QQmlEngine;
@@ -91,6 +92,11 @@ public:
     bool floating() const { return m_floating; }
     // The island's frame in window-system coordinates (y downwards).
     QRectF islandFrameOnScreen() const { return m_islandRect.translated(position()); }
+    // Where the island's frames place the window's top-left (y downwards);
+    // a window manager may have put it elsewhere.
+    QPoint askedPosition() const { return m_asked ? *m_asked : position(); }
+    // Files are dragged over the island.
+    bool dragging() const { return m_dragging; }
 
     // Drag and drop, from the content's drop area.
     Q_INVOKABLE bool dragEnter(const QList<QUrl> &urls);
@@ -119,6 +125,7 @@ private:
     platform::IIslandWindowHints *m_hints;
     double m_primaryHeight = 0;
     QRectF m_islandRect;
+    std::optional<QPoint> m_asked;
     double m_cornerRadius = 10;
     // The window's outline in device pixels, as the window system last had it.
     QRegion m_deviceMask;

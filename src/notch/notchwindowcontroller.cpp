@@ -45,6 +45,12 @@ NotchWindowController::NotchWindowController(AppSettings *settings, const Parts 
     m_panel->setPrimaryHeight(m_parts.screens->primaryHeight());
     m_panel->installEventFilter(this);
     m_panel->setDropTarget(this);
+    // A click where the window system cannot see (another program's own
+    // surface on a Wayland session) shows only as the keyboard going there.
+    connect(m_panel.get(), &QWindow::activeChanged, this, [this] {
+        if (!m_panel->isActive())
+            QMetaObject::invokeMethod(this, &NotchWindowController::keyboardLost, Qt::QueuedConnection);
+    });
     connect(&m_driver, &PanelFrameDriver::frameChanged, this, [this](const QRectF &f, bool animating, double radius) {
         m_panel->applyFrame(f, animating, radius);
     });
@@ -215,28 +221,77 @@ void NotchWindowController::applyOutline()
     m_panel->setOutline(m_panel->cornerRadius(), m_geometry.floating);
 }
 
+NotchWindowController::PointerReading NotchWindowController::readPointer() const
+{
+    const platform::IPointerLocation::Sample sample = m_parts.pointer->sample(m_panel.get());
+    PointerReading at;
+    at.screen = sample.position;
+    at.origin = sample.windowOrigin.value_or(m_panel->askedPosition());
+    at.stale = sample.lost || (m_stalePointer && *m_stalePointer == sample.position);
+    // The island thinks y-up. Flipped by the height the panel is placed by,
+    // kept with the geometry rather than asked of the screens 60 times a
+    // second.
+    at.island = ScreenSpace::flip(sample.position - QPointF(at.origin - m_panel->askedPosition()),
+                                  m_panel->primaryHeight());
+    return at;
+}
+
+bool NotchWindowController::insideAt(const PointerReading &at) const
+{
+    return !at.stale
+        && (m_pointerHold.contains(at.island)
+            || PanelFrame::pointerInside(at.island, m_driver.currentFrame(), m_geometry, m_inputs, m_frameSettings));
+}
+
 bool NotchWindowController::pointerInside() const
 {
-    // The pointer arrives in window coordinates; the island thinks y-up.
-    // Flipped by the height the panel is placed by, kept with the geometry
-    // rather than asked of the screens 60 times a second.
-    const QPointF p = ScreenSpace::flip(m_parts.pointer->position(), m_panel->primaryHeight());
-    return m_pointerHold.contains(p)
-        || PanelFrame::pointerInside(p, m_driver.currentFrame(), m_geometry, m_inputs, m_frameSettings);
+    return insideAt(readPointer());
 }
 
 void NotchWindowController::pollPointer()
 {
-    if (!m_pointerHold.isNull()
-        && !m_pointerHold.contains(ScreenSpace::flip(m_parts.pointer->position(), m_panel->primaryHeight())))
+    const PointerReading at = readPointer();
+    // The pointer moved: the server follows it again.
+    if (m_stalePointer && !at.stale)
+        m_stalePointer.reset();
+    if (!m_pointerHold.isNull() && (at.stale || !m_pointerHold.contains(at.island)))
         m_pointerHold = QRectF();
     const PendingHover pending = m_parts.model ? m_parts.model->pendingHover() : m_pendingHover;
-    switch (m_poll.poll(pointerInside(), m_inputs.state, pending)) {
+    switch (m_poll.poll(insideAt(at), m_inputs.state, pending)) {
     case PointerPoll::Action::entered: emit pointerEntered(); break;
     case PointerPoll::Action::exited: emit pointerExited(); break;
     case PointerPoll::Action::cancelPendingExit: emit pendingExitCancelled(); break;
     case PointerPoll::Action::nothing: break;
     }
+}
+
+void NotchWindowController::windowCrossed(bool entered)
+{
+    m_stalePointer.reset();
+    if (!entered) {
+        // On a plain X server the pointer has left the window's outline by
+        // now; a point on it is the one the server kept.
+        const PointerReading at = readPointer();
+        if (m_panel->mask().contains((at.screen - QPointF(at.origin)).toPoint()))
+            m_stalePointer = at.screen;
+    }
+    if (!m_tornDown)
+        pollPointer();
+}
+
+void NotchWindowController::keyboardLost()
+{
+    if (m_tornDown || m_panel->isActive() || m_editingIsland)
+        return;
+    // Another window of the program took it (the settings window by its
+    // key): no click went elsewhere.
+    if (QGuiApplication::focusWindow())
+        return;
+    // A click the window system could not report to us took it: on a
+    // surface it cannot see, or in a program that keeps clicks to itself.
+    if (m_inputs.state != NotchState::collapsed && !(m_parts.model && m_parts.model->isHeldOpen())
+        && !m_panel->dragging() && !pointerInside())
+        emit collapseRequested();
 }
 
 void NotchWindowController::handleClick(qint64 eventTime, bool local)
@@ -258,9 +313,10 @@ void NotchWindowController::handleClick(qint64 eventTime, bool local)
 
 bool NotchWindowController::pointerOverOtherWindow() const
 {
-    const QPoint at = m_parts.pointer->position().toPoint();
+    const PointerReading reading = readPointer();
+    const QPoint at = reading.screen.toPoint();
     // On its outline the island stands above every other window.
-    if (m_panel->isVisible() && m_panel->mask().contains(at - m_panel->position()))
+    if (m_panel->isVisible() && m_panel->mask().contains(at - reading.origin))
         return false;
     const QList<QWindow *> windows = QGuiApplication::topLevelWindows();
     return std::any_of(windows.cbegin(), windows.cend(), [&](const QWindow *w) {
@@ -276,6 +332,8 @@ bool NotchWindowController::eventFilter(QObject *watched, QEvent *event)
         if (mouse->button() == Qt::LeftButton)
             handleClick(qint64(mouse->timestamp()), true);
     }
+    if (watched == m_panel.get() && (event->type() == QEvent::Enter || event->type() == QEvent::Leave))
+        windowCrossed(event->type() == QEvent::Enter);
     // Keys meet the island before any item of the panel sees them.
     if (watched == m_panel.get() && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
         const auto &key = *static_cast<QKeyEvent *>(event);

@@ -10,6 +10,7 @@
 
 #include <QObject>
 #include <memory>
+#include <optional>
 
 class QKeyEvent;
 class QQuickItem;
@@ -122,6 +123,26 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // One reading of the pointer for the island's tests.
+    struct PointerReading {
+        // Where the island's frames are (y-up): a window that a window
+        // manager put elsewhere takes the pointer where it is drawn.
+        QPointF island;
+        // The window system's own coordinates (y downwards).
+        QPointF screen;
+        // The window's top-left as the window system has it.
+        QPoint origin;
+        // The server still tells the last point on the island after the
+        // pointer left it for what it cannot see.
+        bool stale = false;
+    };
+    PointerReading readPointer() const;
+    bool insideAt(const PointerReading &at) const;
+    // The pointer entered (true) or left the island's window, as the window
+    // system tells it.
+    void windowCrossed(bool entered);
+    // The island lost the keyboard to another program's window.
+    void keyboardLost();
     void applyOutline();
     void connectModel();
     void updateInputsFromModel();
@@ -152,6 +173,11 @@ private:
     // until the pointer leaves it. The pill and the open island have Y
     // offsets of their own, so each state may stand where the other does not.
     QRectF m_pointerHold;
+    // Where the server last had the pointer when it left the island's
+    // window for a surface the server cannot see (Xwayland keeps that point
+    // until the pointer is over one of its windows again): while the server
+    // tells that point, the pointer is outside.
+    std::optional<QPointF> m_stalePointer;
     bool m_editingIsland = false;
     bool m_homeOpenedOnce = false;
     TaskHandle m_pointerTimer;

@@ -1,7 +1,11 @@
 #pragma once
 
 #include <QObject>
+#include <QPoint>
 #include <QPointF>
+#include <optional>
+
+class QWindow;
 
 namespace platform {
 
@@ -10,6 +14,23 @@ class IPointerLocation {
 public:
     virtual ~IPointerLocation() = default;
     virtual QPointF position() const = 0;
+
+    // The pointer, and where the window system really has window's top-left
+    // (a window manager may have put it elsewhere than it was asked to), in
+    // one question. No origin when the window system cannot tell.
+    struct Sample {
+        QPointF position;
+        std::optional<QPoint> windowOrigin;
+        // The window system has lost the pointer: it is over a surface the
+        // window system cannot see (Xwayland's), and position is only where
+        // it last saw it.
+        bool lost = false;
+    };
+    virtual Sample sample(const QWindow *window) const
+    {
+        Q_UNUSED(window);
+        return {position(), std::nullopt, false};
+    }
 };
 
 // Mouse-button presses anywhere on the desktop, also those that go to other

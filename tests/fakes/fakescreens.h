@@ -38,7 +38,10 @@ public:
 class FakePointerLocation final : public platform::IPointerLocation {
 public:
     QPointF at;
+    // Where the window system has the island's window; none: where asked.
+    std::optional<QPoint> origin;
     QPointF position() const override { return at; }
+    Sample sample(const QWindow *) const override { return {at, origin, false}; }
 };
 
 class FakeClickMonitor final : public platform::IGlobalClickMonitor {

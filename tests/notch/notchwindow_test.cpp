@@ -9,6 +9,7 @@
 #include "support/qmltest.h"
 
 #include <QQuickItem>
+#include <QEnterEvent>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTemporaryFile>
@@ -166,6 +167,39 @@ TEST_F(NotchWindowTest, PointerPollReportsEntryAndExit)
     pointAt(100, 100);
     scheduler->advance(17);
     EXPECT_EQ(exited.count(), 1);
+
+    // The window's own leave counts where the server keeps the last point on
+    // the island (Xwayland, the pointer gone to a surface it cannot see),
+    // until the server follows the pointer again or tells an entry.
+    pointAt(756, 970);
+    scheduler->advance(17);
+    QEvent leave(QEvent::Leave);
+    QEnterEvent enter({}, {}, {});
+    QCoreApplication::sendEvent(c.panel(), &leave);
+    EXPECT_EQ(exited.count(), 2);
+    scheduler->advance(100);
+    EXPECT_EQ(entered.count(), 2);
+    pointAt(757, 970);
+    scheduler->advance(17);
+    EXPECT_EQ(entered.count(), 3);
+    QCoreApplication::sendEvent(c.panel(), &leave);
+    QCoreApplication::sendEvent(c.panel(), &enter);
+    EXPECT_EQ(entered.count(), 4);
+    // A leave off the outline (a plain X server) is the poll's business.
+    pointAt(100, 100);
+    QCoreApplication::sendEvent(c.panel(), &leave);
+    pointAt(756, 970);
+    scheduler->advance(17);
+    EXPECT_EQ(entered.count(), 5);
+
+    // A window manager put the window 300 px right and 40 down: the pointer
+    // counts where the island is drawn.
+    pointer.origin = c.panel()->askedPosition() + QPoint(300, 40);
+    scheduler->advance(17);
+    EXPECT_EQ(exited.count(), 5);
+    pointAt(1056, 930);
+    scheduler->advance(17);
+    EXPECT_EQ(entered.count(), 6);
 }
 
 TEST_F(NotchWindowTest, ClicksInsideOutsideAndTwice)

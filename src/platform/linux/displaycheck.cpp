@@ -18,6 +18,8 @@ QString missingDisplayReason()
     if (display.isEmpty()) {
         if (wayland && !platform.startsWith("xcb"))
             return {};
+        if (wayland)
+            return QStringLiteral("DISPLAY is not set; on Wayland, Pavlet runs through Xwayland");
         return QStringLiteral("no DISPLAY or WAYLAND_DISPLAY is set");
     }
     if (wayland && !platform.startsWith("xcb"))

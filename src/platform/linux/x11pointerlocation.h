@@ -21,12 +21,18 @@ public:
     X11PointerLocation &operator=(const X11PointerLocation &) = delete;
 
     QPointF position() const override;
+    Sample sample(const QWindow *window) const override;
 
 private:
     bool connectOnce() const;
+    // The server's answer for the pointer relative to window (the root when
+    // none); null when it gives none.
+    XcbReply<xcb_query_pointer_reply_t> query(xcb_window_t window) const;
 
     mutable std::unique_ptr<X11Connection> m_x;
     mutable bool m_tried = false;
+    // The server is Xwayland, which sees the pointer only over its windows.
+    mutable bool m_xwayland = false;
 };
 
 } // namespace platform

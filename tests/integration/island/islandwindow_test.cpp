@@ -133,7 +133,13 @@ protected:
 TEST_F(IslandWindowTest, IslandSitsAtTheTopCentreAboveOtherWindowsWithoutDecoration)
 {
     ASSERT_TRUE(x.startWindowManager());
-    ASSERT_TRUE(launch());
+    // As in a Wayland session (whose socket is not there): the island takes
+    // X11 whatever platform plugins Qt has.
+    QProcessEnvironment env = x.environment(home.path());
+    env.insert("WAYLAND_DISPLAY", "pavlet-no-compositor");
+    env.insert("XDG_SESSION_TYPE", "wayland");
+    env.remove("QT_QPA_PLATFORM");
+    ASSERT_TRUE(x.start(PAVLET_BINARY, {}, env));
     const quint64 island = x.findWindow("Pavlet Island");
     ASSERT_NE(island, 0u);
     QThread::msleep(500);
@@ -498,10 +504,15 @@ TEST(NoDisplayTest, WithoutADisplayOneLineAndStatusOne)
     ASSERT_TRUE(bogus.waitForFinished(10000));
     EXPECT_EQ(bogus.exitCode(), 2);
     EXPECT_TRUE(bogus.readAllStandardError().contains("Usage: pavlet"));
-    for (const char *display : {"", ":97531"}) {
+    // In a Wayland session too: the island needs its Xwayland.
+    for (const char *display : {"", ":97531", "wayland"}) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove("WAYLAND_DISPLAY");
         env.remove("QT_QPA_PLATFORM");
+        if (QByteArray(display) == "wayland") {
+            env.insert("WAYLAND_DISPLAY", "wayland-0");
+            display = "";
+        }
         env.insert("XDG_RUNTIME_DIR", home.path());
         if (*display)
             env.insert("DISPLAY", display);
