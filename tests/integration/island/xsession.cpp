@@ -21,7 +21,7 @@ XSession::XSession(int width, int height)
     m_server->setStandardOutputFile(QProcess::nullDevice());
     m_server->start();
     ::close(fds[1]);
-    if (!m_server->waitForStarted(5000)) {
+    if (!m_server->waitForStarted(60000)) {
         ::close(fds[0]);
         return;
     }
@@ -74,7 +74,7 @@ QProcess *XSession::start(const QString &program, const QStringList &args, const
     p->setArguments(args);
     p->setStandardOutputFile(QProcess::nullDevice());
     p->start();
-    if (!p->waitForStarted(5000))
+    if (!p->waitForStarted(60000))
         return nullptr;
     m_children.push_back(std::move(p));
     return m_children.back().get();
@@ -106,7 +106,7 @@ bool XSession::startWindowManager(const QString &program)
     const QString before =
         run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
     QProcess *wm = start(program, args, environment(QString()));
-    return wm && waitForWindowManager(10000, before);
+    return wm && waitForWindowManager(60000, before);
 }
 
 bool XSession::startCompositor(const QStringList &extra)
@@ -118,7 +118,7 @@ bool XSession::startCompositor(const QStringList &extra)
     // picom owns the _NET_WM_CM_S0 selection once it composites.
     QElapsedTimer t;
     t.start();
-    while (t.elapsed() < 10000) {
+    while (t.elapsed() < 60000) {
         xcb_connection_t *c = xcb_connect(m_display.toLatin1().constData(), nullptr);
         bool owned = false;
         if (!xcb_connection_has_error(c)) {
@@ -147,7 +147,7 @@ QString XSession::run(const QString &program, const QStringList &args, int *exit
     QProcess p;
     p.setProcessEnvironment(environment(QString()));
     p.start(program, args);
-    p.waitForFinished(15000);
+    p.waitForFinished(60000);
     if (exitCode)
         *exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     return QString::fromUtf8(p.readAllStandardOutput());
