@@ -38,7 +38,9 @@ protected:
         while (!deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         const auto loading = [this] {
-            for (QQuickItem *loader : window ? ItemTree::all(window->contentItem(), "QQuickLoader") : QList<QQuickItem *>())
+            if (!window)
+                return false;
+            for (QQuickItem *loader : ItemTree::all(window->contentItem(), "QQuickLoader"))
                 if (loader->property("status").toInt() == 2) // Loader.Loading
                     return true;
             return false;

@@ -359,15 +359,15 @@ TEST(PulseAudioPlayer, PlaysAfterAFileThatFailedAndAfterTheServerRestarts)
             pulse.stop();
         if (during) {
             // Sooner than a stall would be taken for one.
-            EXPECT_TRUE(waitUntil([&] { return failed.size() == 1 && stopped(); }, platform::PulseAudioPlayer::StallLimitMs))
-                << "the cut-off is said";
+            EXPECT_TRUE(waitUntil([&] { return failed.size() == 1 && stopped(); },
+                                  platform::PulseAudioPlayer::StallLimitMs)) << "the cut-off is said";
         }
         // Asked for while the server is down: fails at once.
         held = 0;
         sinceTurn.restart();
         if (player.play(memo)) {
-            EXPECT_TRUE(waitUntil([&] { return failed.size() == (during ? 2 : 1); }, platform::PulseAudioPlayer::StallLimitMs))
-                << "no sound is said";
+            EXPECT_TRUE(waitUntil([&] { return failed.size() == (during ? 2 : 1); },
+                                  platform::PulseAudioPlayer::StallLimitMs)) << "no sound is said";
         }
         EXPECT_TRUE(stopped());
         const bool back = pulse.start();
