@@ -46,6 +46,8 @@ public:
 private:
     // Until a window manager other than the one whose check was before runs.
     bool waitForWindowManager(int timeoutMs, const QString &before);
+    // Until the window manager takes on a window mapped now.
+    bool waitUntilManaging(int timeoutMs) const;
 
     std::unique_ptr<QProcess> m_server;
     std::vector<std::unique_ptr<QProcess>> m_children;
