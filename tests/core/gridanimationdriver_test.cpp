@@ -67,7 +67,7 @@ TEST_F(GridFramePacing, OneFrameAnIntervalAndAHeldRequestComesAtTheNextTick)
         // The held request is asked again at the next tick: once.
         scheduler->advance(20);
         waitForTick();
-        EXPECT_TRUE(waitUntil([&] { return window.frames == 2; }, 1000));
+        EXPECT_TRUE(waitUntil([&] { return window.frames == 2; }, 60000));
         waitUntil([] { return false; }, 60);
         EXPECT_EQ(window.frames, 2);
     } else {

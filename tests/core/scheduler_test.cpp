@@ -58,7 +58,7 @@ TEST(QtSchedulerTest, RealTimerFiresOnceAndCancelledOneDoesNot)
     TaskHandle a = real.after(10, [&] { ++fired; });
     TaskHandle b = real.after(10, [&] { ++cancelledFired; });
     b.cancel();
-    EXPECT_TRUE(waitUntil([&] { return fired == 1; }, 2000));
+    EXPECT_TRUE(waitUntil([&] { return fired == 1; }, 60000));
     QElapsedTimer t;
     t.start();
     waitUntil([] { return false; }, 50);

@@ -30,11 +30,22 @@ protected:
             window->show();
         return item;
     }
-    // Lets the asynchronous card loaders finish.
+    // Runs the event loop for ms, and then until the asynchronous card
+    // loaders are done, however late a busy machine gets them there.
     void settle(int ms = 300)
     {
         QDeadlineTimer deadline(ms);
         while (!deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        const auto loading = [this] {
+            if (!window)
+                return false;
+            for (QQuickItem *loader : ItemTree::all(window->contentItem(), "QQuickLoader"))
+                if (loader->property("status").toInt() == 2) // Loader.Loading
+                    return true;
+            return false;
+        };
+        for (QDeadlineTimer ceiling(60000); loading() && !ceiling.hasExpired();)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     static QString allText(QQuickItem *item)

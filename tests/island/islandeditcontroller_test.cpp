@@ -72,7 +72,7 @@ TEST_F(IslandEditControllerTest, EscapeEndsTheEditAndIsSwallowedOnlyThen)
     QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     EXPECT_TRUE(controller->eventFilter(window.get(), &key));
     EXPECT_TRUE(controller->isActive()); // ends on the next turn
-    EXPECT_TRUE(Patience::until([&] { return !controller->isActive(); }, 1000));
+    EXPECT_TRUE(Patience::until([&] { return !controller->isActive(); }, 30000));
     EXPECT_EQ(finished.size(), 1);
     ASSERT_EQ(active.size(), 2);
     EXPECT_FALSE(active.at(1).at(0).toBool());

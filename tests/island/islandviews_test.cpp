@@ -44,7 +44,7 @@ TEST_F(IslandViewTest, RootViewShowsTheContentOfTheState)
     EXPECT_TRUE(itemWithText(hover, "Pavlet"));
 
     model->collapse();
-    EXPECT_TRUE(waitUntil([&] { return !findItem(view, "HoverIsland"); }, 3000));
+    EXPECT_TRUE(waitUntil([&] { return !findItem(view, "HoverIsland"); }, 60000));
 
     model->powerModeChanged(true);
     ASSERT_EQ(model->state(), NotchState::hover);

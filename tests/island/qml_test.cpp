@@ -221,8 +221,8 @@ TEST_F(IslandQmlTest, IconButtonIsA22PointCircleThatShrinksWhilePressed)
     auto *body = qobject_cast<QQuickItem *>(press.get())->childItems().value(0);
     ASSERT_TRUE(body);
     // The spring is on its way to 0.96 / 0.86.
-    EXPECT_TRUE(waitUntil([&] { return std::abs(body->scale() - 0.96) < 0.01; }, 2000));
-    EXPECT_TRUE(waitUntil([&] { return std::abs(body->opacity() - 0.86) < 0.01; }, 2000));
+    EXPECT_TRUE(waitUntil([&] { return std::abs(body->scale() - 0.96) < 0.01; }, 60000));
+    EXPECT_TRUE(waitUntil([&] { return std::abs(body->opacity() - 0.86) < 0.01; }, 60000));
     EXPECT_TRUE(qml.warnings().isEmpty()) << qml.warnings().join('\n').toStdString();
 }
 

@@ -174,6 +174,7 @@ TEST(ClipboardCard, PickingAnEntryGivesBackExactlyWhatWasCopied)
     big += " \n";
     // The island's event loop turns all the while a paste is read.
     std::list<SilentClipboardOwner> silent;
+    const qint64 turnBound = Patience::turnBound(250);
     qint64 longestTurn = 0;
     QElapsedTimer sinceTurn;
     QTimer turns;
@@ -186,7 +187,7 @@ TEST(ClipboardCard, PickingAnEntryGivesBackExactlyWhatWasCopied)
     const auto answersAndSays = [&](Journey &j) {
         EXPECT_TRUE(j.waitFor([&] { return j.text("Couldn't read the clipboard"); }, 30000, "the pad to say so"));
         turns.stop();
-        EXPECT_LT(longestTurn, Patience::deadline(250)) << "the island stood still";
+        EXPECT_LT(longestTurn, turnBound) << "the island stood still";
         EXPECT_EQ(padText(j), code + "selected");
     };
     auto holds = [](Journey &j, int entries) {

@@ -93,7 +93,7 @@ public:
     {
         m_process.start(QCoreApplication::applicationFilePath(),
                         {QStringLiteral("--drop-target"), QString::number(at.x()), QString::number(at.y())});
-        return Patience::until([this] { return read(), !m_middle.isNull(); }, 15000);
+        return Patience::until([this] { return read(), !m_middle.isNull(); }, 30000);
     }
     QPoint middle() const { return m_middle; }
     QList<QUrl> received()

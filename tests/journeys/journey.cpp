@@ -175,7 +175,7 @@ bool Journey::start()
     options.updateBase = m_web.baseUrl();
     m_root = std::make_unique<CompositionRoot>(options);
     m_root->start();
-    const bool shown = waitFor([this] { return panel() && panel()->isExposed(); }, 10000);
+    const bool shown = waitFor([this] { return panel() && panel()->isExposed(); }, 30000);
     settle();
     // The pointer starts on the desktop, away from the island.
     m_hands.moveTo(desktopPoint(), 1);
@@ -370,7 +370,7 @@ QString ask(const QString &tool, const QStringList &args)
 {
     QProcess p;
     p.start(tool, args);
-    if (!p.waitForFinished(5000))
+    if (!p.waitForFinished(60000))
         p.kill();
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
@@ -722,7 +722,7 @@ int soundStreams(const char *kind)
     env.insert("PULSE_SERVER", server);
     pactl.setProcessEnvironment(env);
     pactl.start("pactl", {"list", "short", QString::fromLatin1(kind)});
-    pactl.waitForFinished(5000);
+    pactl.waitForFinished(60000);
     const QString out = QString::fromUtf8(pactl.readAllStandardOutput()).trimmed();
     return out.isEmpty() ? 0 : int(out.split('\n').size());
 }

@@ -9,9 +9,12 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
+#include <fcntl.h>
+#include <unistd.h>
 
 Q_IMPORT_QML_PLUGIN(PavletPlugin)
 Q_IMPORT_QML_PLUGIN(Pavlet_StylePlugin)
@@ -46,11 +49,64 @@ int OtherProgramWindow::run(int argc, char **argv)
     return app.exec();
 }
 
+namespace {
+
+// Says on the way out which process ended the journeys by a signal, and
+// what it was running, then dies of the signal as it would have. Only calls
+// that are safe in a signal handler.
+std::size_t putNumber(char *out, int value)
+{
+    char digits[12];
+    std::size_t n = 0;
+    do {
+        digits[n++] = char('0' + value % 10);
+        value /= 10;
+    } while (value > 0 && n < sizeof digits);
+    for (std::size_t i = 0; i < n; ++i)
+        out[i] = digits[n - 1 - i];
+    return n;
+}
+
+void sayWhoEndedUs(int signal, siginfo_t *info, void *)
+{
+    char line[256];
+    std::size_t at = 0;
+    const auto put = [&](std::string_view text) {
+        for (const char c : text)
+            line[at++] = c;
+    };
+    put("\njourneys ended by signal ");
+    at += putNumber(line + at, signal);
+    put(" from process ");
+    at += putNumber(line + at, int(info->si_pid));
+    put(": ");
+    char path[32] = "/proc/";
+    const std::size_t end = 6 + putNumber(path + 6, int(info->si_pid));
+    std::string_view("/cmdline").copy(path + end, 8);
+    path[end + 8] = '\0';
+    if (const int fd = ::open(path, O_RDONLY); fd >= 0) {
+        const ssize_t got = ::read(fd, line + at, sizeof line - at - 1);
+        ::close(fd);
+        for (ssize_t i = 0; i < got; ++i, ++at)
+            line[at] = line[at] ? line[at] : ' ';
+    }
+    line[at++] = '\n';
+    (void)!::write(STDERR_FILENO, line, at);
+    ::raise(signal); // the handler was for this once only
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "xcb");
     if (argc == 4 && std::string_view(argv[1]) == "--drop-target")
         return OtherProgramWindow::run(argc, argv);
+    struct sigaction action = {};
+    action.sa_sigaction = sayWhoEndedUs;
+    action.sa_flags = SA_SIGINFO | SA_RESETHAND;
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP})
+        sigaction(signal, &action, nullptr);
     ::testing::InitGoogleTest(&argc, argv);
     // Every start gets fresh folders; the GL driver's cache would follow
     // them into folders that are gone.

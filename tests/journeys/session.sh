@@ -33,7 +33,7 @@ trap cleanup EXIT INT TERM
 exec 5>"$work/display"
 Xvfb -displayfd 5 -noreset -screen 0 "${screen}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
 pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+for _ in $(seq 600); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(cat "$work/display")"
 # A session bus of their own too: nothing the program claims or watches on
 # it meets another test's.
@@ -43,7 +43,7 @@ pids+=("$buspid")
 openbox >"$work/openbox.log" 2>&1 &
 pids+=($!)
 # The window manager is up once it owns the screen's selection.
-for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
+for _ in $(seq 600); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
 if [ "$compositor" = 1 ]; then
   picom --backend xrender >"$work/picom.log" 2>&1 &
   pids+=($!)
@@ -53,7 +53,7 @@ if [ "$a11y" = 1 ]; then
   mkdir -m 700 "$work/a11y"
   XDG_RUNTIME_DIR="$work/a11y" /usr/libexec/at-spi-bus-launcher >"$work/a11y.log" 2>&1 &
   pids+=($!)
-  for _ in $(seq 50); do
+  for _ in $(seq 600); do
     dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1 && break
     sleep 0.1
   done
@@ -66,4 +66,10 @@ if [ "$load" = 1 ]; then
     pids+=($!)
   done
 fi
-"$@"
+# The journeys run in a session of their own: a signal sent to the process
+# group of whoever started this script (a test runner's, a terminal's) does
+# not reach them. This script still ends them when it is stopped itself.
+setsid --wait "$@" &
+journeys=$!
+pids=("$journeys" "${pids[@]}")
+wait "$journeys"

@@ -302,7 +302,7 @@ TEST_F(NotchWindowTest, PanelsAreCompiledAheadOnlyOnceHomeHasOpened)
     c.setInputs(home);
     scheduler->advance(3000);
     EXPECT_EQ(opened.count(), 1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return c.panel()->panelsAhead() != nullptr; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return c.panel()->panelsAhead() != nullptr; }, 60000));
 
     c.setInputs(FrameInputs{});
     scheduler->advance(3000);

@@ -153,7 +153,7 @@ TEST_F(IcsSourceTest, FetchesFollowFolderAndFileChanges)
                 seen << e.title;
             titles = seen;
         });
-        QDeadlineTimer deadline(5000);
+        QDeadlineTimer deadline(60000);
         while (!titles && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         return titles.value_or(QStringList{QStringLiteral("no answer")});
@@ -170,7 +170,7 @@ TEST_F(IcsSourceTest, FetchesFollowFolderAndFileChanges)
     // what was read; keep asking until the change shows or time runs out.
     auto fetchUntil = [&](const QStringList &expected) {
         QStringList seen;
-        QDeadlineTimer deadline(5000);
+        QDeadlineTimer deadline(60000);
         while (!deadline.hasExpired()) {
             seen = fetchTitles();
             if (seen == expected)

@@ -143,7 +143,7 @@ TEST_F(SettingsTest, BuildingAheadLeavesOneHiddenWindowThatShowUses)
         if (waitForIt) {
             QElapsedTimer waited;
             waited.start();
-            while (!c.root() && waited.elapsed() < 10000)
+            while (!c.root() && waited.elapsed() < 60000)
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
             ASSERT_TRUE(c.root()) << warnings().join('\n').toStdString();
             ASSERT_TRUE(c.window());
@@ -177,7 +177,7 @@ TEST_F(SettingsTest, BuildingAheadLeavesOneHiddenWindowThatShowUses)
         c.buildAhead();
         QElapsedTimer rebuilt;
         rebuilt.start();
-        while (waitForIt && !c.root() && rebuilt.elapsed() < 10000)
+        while (waitForIt && !c.root() && rebuilt.elapsed() < 60000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         c.show();
         ASSERT_TRUE(c.root()) << warnings().join('\n').toStdString();

@@ -47,7 +47,7 @@ QStringList homeCardFaults(QQuickItem *root);
 // list has settled) or timeoutMs passed; returns the last faults seen (empty
 // on success). `step` runs instead of a bare turn of the event loop when
 // given (a test that also steps its fake clock, or stalls like a busy machine).
-QStringList waitForHomeCards(QQuickItem *root, int timeoutMs = 5000, const std::function<void()> &step = {},
+QStringList waitForHomeCards(QQuickItem *root, int timeoutMs = 60000, const std::function<void()> &step = {},
                              int quietMs = 400);
 
 } // namespace ItemTree

@@ -10,6 +10,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QThread>
+#include <QTimer>
 
 #include <atomic>
 #include <memory>
@@ -26,12 +27,16 @@ void spin(int ms)
     while (!deadline.hasExpired());
 }
 
+// The last minute's load, or the processes runnable right now (this one
+// aside) when more: the minute's average lags behind load that just began.
 double loadPerCore()
 {
     QFile file(QStringLiteral("/proc/loadavg"));
     if (!file.open(QIODevice::ReadOnly))
         return 0;
-    const double load = file.readLine().split(' ').value(0).toDouble();
+    const QList<QByteArray> fields = file.readLine().split(' ');
+    const double now = fields.value(3).split('/').value(0).toDouble() - 1;
+    const double load = std::max(fields.value(0).toDouble(), now);
     return load / std::max(1, QThread::idealThreadCount());
 }
 
@@ -60,6 +65,23 @@ double factor()
 int deadline(int ms)
 {
     return int(ms * factor());
+}
+
+qint64 idleTurn(int ms)
+{
+    QElapsedTimer sinceTurn;
+    qint64 longest = 0;
+    QTimer turns;
+    QObject::connect(&turns, &QTimer::timeout, [&] { longest = std::max(longest, sinceTurn.restart()); });
+    sinceTurn.start();
+    turns.start(5);
+    spin(ms);
+    return std::max(longest, sinceTurn.elapsed());
+}
+
+qint64 turnBound(int quietMs)
+{
+    return quietMs + 2 * idleTurn();
 }
 
 bool until(const std::function<bool()> &condition, int ms, const std::function<void(int)> &wait)

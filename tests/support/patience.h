@@ -19,6 +19,15 @@ double factor();
 // ms stretched by factor().
 int deadline(int ms);
 
+// The longest the event loop went between turns of a 5 ms timer over ms
+// with nothing else to do: how long this machine, as loaded now, keeps a
+// free event loop waiting.
+qint64 idleTurn(int ms = 1000);
+// What a test that times a hold-up of its own compares with: quietMs, its
+// bound on a quiet machine, plus twice idleTurn() measured now, in the same
+// run, rather than a number stretched by a guess at the load.
+qint64 turnBound(int quietMs);
+
 // Runs wait (the event loop, by default) until condition holds or the
 // stretched deadline passes; whether it held.
 bool until(const std::function<bool()> &condition, int ms,

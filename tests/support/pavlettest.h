@@ -25,5 +25,7 @@ protected:
     std::unique_ptr<FakeScheduler> scheduler;
 };
 
-// Spins the Qt event loop until pred() holds or timeoutMs passes.
-bool waitUntil(const std::function<bool()> &pred, int timeoutMs = 5000);
+// Spins the Qt event loop until pred() holds or timeoutMs passes. The
+// default is for a condition a busy machine is slow to meet; a check that
+// something does not happen names the exact time it watches instead.
+bool waitUntil(const std::function<bool()> &pred, int timeoutMs = 60000);

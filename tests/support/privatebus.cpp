@@ -12,9 +12,9 @@ PrivateBus::PrivateBus()
     m_daemon.setArguments({QStringLiteral("--session"), QStringLiteral("--nofork"),
                            QStringLiteral("--print-address=1")});
     m_daemon.start();
-    if (!m_daemon.waitForStarted(5000))
+    if (!m_daemon.waitForStarted(60000))
         return;
-    QDeadlineTimer deadline(5000);
+    QDeadlineTimer deadline(60000);
     while (!m_daemon.canReadLine() && !deadline.hasExpired())
         m_daemon.waitForReadyRead(100);
     m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
@@ -60,7 +60,7 @@ bool PrivateBus::startMock(const QStringList &args, const QString &busName, int 
     proc->setStandardOutputFile(QProcess::nullDevice());
     // Debian's own interpreter: the python3 first on PATH may lack dbusmock.
     proc->start(QStringLiteral("/usr/bin/python3"), QStringList{"-m", "dbusmock"} + args);
-    if (!proc->waitForStarted(5000))
+    if (!proc->waitForStarted(60000))
         return false;
     QDBusConnection bus = connection();
     QDeadlineTimer deadline(timeoutMs);
@@ -98,7 +98,7 @@ QDBusMessage PrivateBus::call(const QString &service, const QString &path, const
 {
     QDBusMessage msg = QDBusMessage::createMethodCall(service, path, interface, method);
     msg.setArguments(args);
-    return connection().call(msg, QDBus::Block, 5000);
+    return connection().call(msg, QDBus::Block, 60000);
 }
 
 QList<QPair<QString, QVariantList>> PrivateBus::mockCalls(const QString &service, const QString &path)

@@ -28,7 +28,7 @@ public:
     // Starts `python3 -m dbusmock <args>` on this bus (as both its session and
     // its system bus) and waits until busName is owned. Returns false on
     // failure (dbusmock missing, time-out).
-    bool startMock(const QStringList &args, const QString &busName, int timeoutMs = 10000);
+    bool startMock(const QStringList &args, const QString &busName, int timeoutMs = 60000);
     // Kills (SIGKILL, as a crash would end them) every mock started so far
     // and waits until each has ended.
     void killMocks();

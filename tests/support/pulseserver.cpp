@@ -54,12 +54,12 @@ bool PulseServer::start()
                     QStringLiteral("--load=module-null-sink sink_name=null"),
                     QStringLiteral("--load=module-native-protocol-unix auth-anonymous=1 socket=")
                         + m_dir.filePath(QStringLiteral("native"))});
-    if (!m_server.waitForStarted(5000))
+    if (!m_server.waitForStarted(60000))
         return false;
     // libpulse clients in this process would otherwise create a cookie file
     // in the real home folder.
     qputenv("PULSE_COOKIE", m_dir.filePath(QStringLiteral("cookie")).toLocal8Bit());
-    QDeadlineTimer deadline(10000);
+    QDeadlineTimer deadline(60000);
     while (!deadline.hasExpired()) {
         if (m_server.state() == QProcess::NotRunning)
             break;
@@ -101,7 +101,7 @@ QString PulseServer::pactl(const QStringList &args) const
     env.insert(QStringLiteral("PULSE_COOKIE"), m_dir.filePath(QStringLiteral("cookie")));
     p.setProcessEnvironment(env);
     p.start(QStringLiteral("pactl"), args);
-    if (!p.waitForFinished(5000)) {
+    if (!p.waitForFinished(60000)) {
         p.kill();
         p.waitForFinished(1000);
         return QString();

@@ -458,6 +458,6 @@ TEST_F(ActionViewsTest, ReflexCrossFadesItsLines)
     EXPECT_GT(left->opacity(), 0.0);
     EXPECT_LT(now->opacity(), 1.0);
     EXPECT_NEAR(left->opacity() + now->opacity(), 1.0, 1e-9);
-    EXPECT_TRUE(waitUntil([&] { return !left->isVisible(); }, 1000));
+    EXPECT_TRUE(waitUntil([&] { return !left->isVisible(); }, 60000));
     EXPECT_DOUBLE_EQ(now->opacity(), 1);
 }

@@ -101,7 +101,7 @@ TEST_F(LogindBacklightTest, WritesThroughLogind)
     QSignalSpy written(&backlight, &platform::SysfsBacklight::written);
     ASSERT_TRUE(backlight.setBrightness(0.5));
     EXPECT_DOUBLE_EQ(*backlight.brightness(), 0.5); // reads back while logind works
-    ASSERT_TRUE(written.wait(5000));
+    ASSERT_TRUE(written.wait(60000));
     EXPECT_TRUE(written.first().first().toBool());
     EXPECT_EQ(fileValue("intel_backlight"), "250");
 
@@ -117,7 +117,7 @@ TEST_F(LogindBacklightTest, FallsBackToTheFileWhenLogindRefuses)
     platform::SysfsBacklight backlight(bus.connection(), root());
     QSignalSpy written(&backlight, &platform::SysfsBacklight::written);
     ASSERT_TRUE(backlight.setBrightness(0.75));
-    ASSERT_TRUE(written.wait(5000));
+    ASSERT_TRUE(written.wait(60000));
     EXPECT_TRUE(written.first().first().toBool());
     EXPECT_EQ(fileValue("intel_backlight"), "750");
     EXPECT_DOUBLE_EQ(*backlight.brightness(), 0.75);

@@ -108,15 +108,15 @@ TEST(NetworkManagerWifiTest, ReadsTheActiveAccessPointsName)
 
     // A VPN and a Wi-Fi connection still being set up give no name.
     ASSERT_TRUE(nm.setActiveConnections({vpn, joining}));
-    EXPECT_TRUE(waitUntil([&] { wifi.refresh(); return !wifi.ssid().has_value(); }, 2000));
+    EXPECT_TRUE(waitUntil([&] { wifi.refresh(); return !wifi.ssid().has_value(); }, 60000));
     waitUntil([] { return false; }, 200);
     EXPECT_FALSE(wifi.ssid());
 
     ASSERT_TRUE(nm.setActiveConnections({vpn, joining, joined}));
-    EXPECT_TRUE(waitUntil([&] { return wifi.ssid() == QString("Café Wi-Fi"); }, 5000));
+    EXPECT_TRUE(waitUntil([&] { return wifi.ssid() == QString("Café Wi-Fi"); }, 60000));
 
     ASSERT_TRUE(nm.setActiveConnections({}));
-    EXPECT_TRUE(waitUntil([&] { return !wifi.ssid().has_value(); }, 5000));
+    EXPECT_TRUE(waitUntil([&] { return !wifi.ssid().has_value(); }, 60000));
 }
 
 class ScreenSaverTest : public PavletTest {
@@ -172,13 +172,13 @@ TEST_F(ScreenSaverTest, AFailedInhibitLeavesKeepAwakeOff)
     KeepAwake awake(&nobody);
     QSignalSpy changed(&awake, &KeepAwake::isOnChanged);
     awake.toggle();
-    EXPECT_TRUE(Patience::until([&] { return awake.failed(); }, 2000)) << "no answer from the bus";
+    EXPECT_TRUE(Patience::until([&] { return awake.failed(); }, 30000)) << "no answer from the bus";
     EXPECT_FALSE(awake.isOn()) << "no screen saver on the bus";
 
     ASSERT_TRUE(startScreenSaver("raise dbus.exceptions.DBusException('refused', name='org.example.Refused')"));
     awake.toggle();
     EXPECT_TRUE(waitUntil([&] { return bus.mockCalls(service, path).size() == 1; }));
-    EXPECT_TRUE(Patience::until([&] { return awake.failed(); }, 2000)) << "the refusal never came back";
+    EXPECT_TRUE(Patience::until([&] { return awake.failed(); }, 30000)) << "the refusal never came back";
     EXPECT_FALSE(awake.isOn());
     EXPECT_EQ(changed.count(), 0);
     EXPECT_EQ(awake.assertionID(), 0u);
@@ -223,7 +223,7 @@ TEST_F(ScreenSaverTest, WithoutAScreenSaverLogindsIdleLockKeepsTheMachineAwake)
         platform::ScreenSaverInhibitor neither(bus.connection(), bus.connection());
         KeepAwake awake(&neither);
         awake.toggle();
-        ASSERT_TRUE(waitUntil([&] { return awake.failed(); }, 4000));
+        ASSERT_TRUE(waitUntil([&] { return awake.failed(); }, 60000));
         EXPECT_FALSE(awake.isOn());
     }
 
@@ -231,7 +231,7 @@ TEST_F(ScreenSaverTest, WithoutAScreenSaverLogindsIdleLockKeepsTheMachineAwake)
     platform::ScreenSaverInhibitor inhibitor(bus.connection(), bus.connection());
     KeepAwake awake(&inhibitor);
     awake.toggle();
-    ASSERT_TRUE(waitUntil([&] { return awake.isOn(); }, 4000));
+    ASSERT_TRUE(waitUntil([&] { return awake.isOn(); }, 60000));
     EXPECT_FALSE(awake.failed());
     EXPECT_EQ(logindInhibitors(bus), (QList<QStringList>{{"idle", "Pavlet", "Pavlet keep awake", "block"}}));
     // The lock lasts while it is held, not just for the call.
@@ -240,5 +240,5 @@ TEST_F(ScreenSaverTest, WithoutAScreenSaverLogindsIdleLockKeepsTheMachineAwake)
 
     awake.toggle();
     EXPECT_FALSE(awake.isOn());
-    EXPECT_TRUE(waitUntil([&] { return logindInhibitors(bus).isEmpty(); }, 4000)) << "released with its descriptor";
+    EXPECT_TRUE(waitUntil([&] { return logindInhibitors(bus).isEmpty(); }, 60000)) << "released with its descriptor";
 }

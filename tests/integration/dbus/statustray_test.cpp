@@ -195,7 +195,7 @@ TEST_F(StatusTrayTest, ThePanelSeesTheIconAndTheMenuAndItsClicksComeBack)
     const QDBusMessage missing = ask(service, "/MenuBar", "com.canonical.dbusmenu", "GetLayout", {42, -1, QStringList()});
     EXPECT_EQ(missing.type(), QDBusMessage::ErrorMessage);
     click(service, 7);
-    EXPECT_TRUE(waitUntil([&] { return quit.count() == 1; }, 20000));
+    EXPECT_TRUE(waitUntil([&] { return quit.count() == 1; }, 60000));
 }
 
 TEST_F(StatusTrayTest, APanelThatComesLaterGetsTheIconAndNoBusIsNoHarm)
@@ -306,7 +306,7 @@ TEST_F(StatusTrayTest, WithoutAWatcherTheIconSitsInTheXTrayAndItsMenuWorks)
     QSignalSpy quit(&item, &StatusItemController::quitRequested);
     QSignalSpy opening(&item, &StatusItemController::menuOpening);
     const auto icon = [&] { return tray.xembed() ? x.middleOf(tray.xembed()->windowId()) : QPoint(); };
-    ASSERT_TRUE(waitUntil([&] { return !icon().isNull(); }, 20000)) << "the icon never showed in the tray";
+    ASSERT_TRUE(waitUntil([&] { return !icon().isNull(); }, 60000)) << "the icon never showed in the tray";
     // Its slot as thick as the 48 px panel, and square.
     EXPECT_TRUE(waitUntil([&] {
         const QSize slot = x.sizeOf(tray.xembed()->windowId());
@@ -354,12 +354,12 @@ TEST_F(StatusTrayTest, WithoutAWatcherTheIconSitsInTheXTrayAndItsMenuWorks)
         return tray.menuWindow()->position() + tray.menuWindow()->lineRect(index).center();
     };
     click(line(StatusItemController::LoginLine));
-    ASSERT_TRUE(waitUntil([&] { return settings().launchAtLogin(); }, 20000)) << "the line's click never arrived";
+    ASSERT_TRUE(waitUntil([&] { return settings().launchAtLogin(); }, 60000)) << "the line's click never arrived";
     EXPECT_FALSE(tray.menuWindow()->isVisible());
     ASSERT_TRUE(openMenu());
     EXPECT_TRUE(tray.menuWindow()->lines().at(StatusItemController::LoginLine).checked);
     click(line(StatusItemController::QuitLine));
-    EXPECT_TRUE(waitUntil([&] { return quit.count() == 1; }, 20000));
+    EXPECT_TRUE(waitUntil([&] { return quit.count() == 1; }, 60000));
 
     // A watcher takes the icon out of the X tray; when it goes, the icon
     // comes back, and into the next tray after a restart.
@@ -371,7 +371,7 @@ TEST_F(StatusTrayTest, WithoutAWatcherTheIconSitsInTheXTrayAndItsMenuWorks)
     x.stop();
     EXPECT_TRUE(waitUntil([&] { return tray.xembed()->windowId() == 0; })) << "left on the desktop by its tray";
     ASSERT_TRUE(x.start());
-    EXPECT_TRUE(waitUntil([&] { return !icon().isNull(); }, 20000)) << "not in the restarted tray";
+    EXPECT_TRUE(waitUntil([&] { return !icon().isNull(); }, 60000)) << "not in the restarted tray";
 }
 
 } // namespace

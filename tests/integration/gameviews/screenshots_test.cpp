@@ -45,7 +45,7 @@ protected:
                     return true;
             }
             return false;
-        }, 10000));
+        }, 30000));
     }
     void fitIsland() { GameSceneTest::fitIsland(model->activeGame()); }
     // The O rings drawn at full strength in the picture; each must be blue
@@ -179,7 +179,7 @@ TEST_F(GameScreenshotTest, ArcadeThenAGameByClick)
 
     // A click on the first card opens the runner.
     click(QPoint(r.center().x(), r.top() + 32 + 36 + 10 + 30));
-    EXPECT_TRUE(Patience::until([&] { return model->activeGame() == PavletGame::dino; }, 2000));
+    EXPECT_TRUE(Patience::until([&] { return model->activeGame() == PavletGame::dino; }, 30000));
 }
 
 TEST_F(GameScreenshotTest, TicTacToe)

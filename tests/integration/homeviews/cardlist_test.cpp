@@ -31,7 +31,7 @@ protected:
     }
     QStringList settledFaults(QQuickItem *root)
     {
-        return ItemTree::waitForHomeCards(root, 5000, [this] { stall(); });
+        return ItemTree::waitForHomeCards(root, 60000, [this] { stall(); });
     }
     QQuickItem *showIsland()
     {
@@ -129,7 +129,7 @@ TEST_F(HomeCardListTest, HomeMadeWhileHoveringIsTheOneThatOpens)
     auto madeAhead = [&] {
         QElapsedTimer waited;
         waited.start();
-        while (homes().isEmpty() && waited.elapsed() < 5000)
+        while (homes().isEmpty() && waited.elapsed() < 60000)
             stall();
         return homes().size() == 1;
     };

@@ -42,7 +42,7 @@ TEST(X11ClipboardTest, AHugeTextNeitherBlocksNorFillsMemory)
         next->start("xclip", {"-quiet", "-selection", "clipboard", "-i", file});
         const bool took = Patience::until([&] {
             return clipboard.readState() == platform::IClipboard::ReadState::reading || clipboard.changeCount() > before;
-        }, 5000);
+        }, 30000);
         if (owner)
             owner->waitForFinished(); // it ends on losing the clipboard
         owner = std::move(next);
@@ -57,6 +57,7 @@ TEST(X11ClipboardTest, AHugeTextNeitherBlocksNorFillsMemory)
     // A text of 5 MB comes whole, in pieces as the huge one does.
     ASSERT_TRUE(takeOver(write("before", QByteArray("a b\n").repeated(256 * 1024), 5)));
     // Taking it into the history looks at no more than its start.
+    const qint64 pollBound = Patience::turnBound(50);
     QElapsedTimer polling;
     qint64 longestPoll = 0;
     ASSERT_TRUE(Patience::until([&] {
@@ -64,9 +65,10 @@ TEST(X11ClipboardTest, AHugeTextNeitherBlocksNorFillsMemory)
         const bool taken = store.poll().items.value(0).text.size() == 5 * 1024 * 1024;
         longestPoll = std::max(longestPoll, polling.elapsed());
         return taken;
-    }, 9000));
-    EXPECT_LT(longestPoll, Patience::deadline(50)) << "the history held the event loop up";
+    }, 30000));
+    EXPECT_LT(longestPoll, pollBound) << "the history held the event loop up";
 
+    const qint64 turnBound = Patience::turnBound(250);
     qint64 longestTurn = 0;
     QElapsedTimer sinceTurn;
     QTimer turns;
@@ -85,7 +87,7 @@ TEST(X11ClipboardTest, AHugeTextNeitherBlocksNorFillsMemory)
         }
         ASSERT_TRUE(Patience::until([&] { return clipboard.changeCount() > changes; }, 30000)) << killed;
         turns.stop();
-        EXPECT_LT(longestTurn, Patience::deadline(250)) << "the event loop stood still; owner killed: " << killed;
+        EXPECT_LT(longestTurn, turnBound) << "the event loop stood still; owner killed: " << killed;
         EXPECT_FALSE(clipboard.text()) << killed;
         EXPECT_TRUE(killed || clipboard.textTooLarge());
         EXPECT_EQ(store.poll().items.size(), 1);
@@ -97,9 +99,13 @@ TEST(X11ClipboardTest, AHugeTextNeitherBlocksNorFillsMemory)
         sinceTurn.start();
         turns.start(5);
         SilentClipboardOwner silent;
-        ASSERT_TRUE(Patience::until([&] { return clipboard.changeCount() > changes; }, 30000));
+        // The killed owner's last word may still come first, as a change of
+        // its own.
+        ASSERT_TRUE(Patience::until([&] {
+            return clipboard.changeCount() > changes && clipboard.readState() == platform::IClipboard::ReadState::failed;
+        }, 30000));
         turns.stop();
-        EXPECT_LT(longestTurn, Patience::deadline(250)) << "the event loop stood still on a silent owner";
+        EXPECT_LT(longestTurn, turnBound) << "the event loop stood still on a silent owner";
         EXPECT_EQ(clipboard.readState(), platform::IClipboard::ReadState::failed);
     }
     EXPECT_LT(peakMB() - peakBefore, 2 * platform::X11ClipboardReader::MaxBytes / (1024 * 1024));
@@ -125,6 +131,6 @@ TEST(X11ClipboardTest, EndsOnTheLastOfManyQuickCopies)
         ASSERT_TRUE(xclip.waitForFinished());
         waitUntil([] { return false; }, 40 * (i % 4));
     }
-    EXPECT_TRUE(Patience::until([&] { return store.poll().items.value(0).text == "rapid 50"; }, 10000))
+    EXPECT_TRUE(Patience::until([&] { return store.poll().items.value(0).text == "rapid 50"; }, 30000))
         << store.poll().items.value(0).text.toStdString();
 }

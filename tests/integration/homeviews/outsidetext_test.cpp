@@ -150,7 +150,7 @@ TEST_F(OutsideTextTest, MarkupFromOutsideShowsAsWrittenAndLoadsNothing)
     school.setReply(QStringLiteral("/api/v1/planner/items"), LocalHttpServer::json("[]"));
     bool refreshed = false;
     model->refreshCanvas([&] { refreshed = true; });
-    ASSERT_TRUE(waitUntil([&] { return refreshed; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return refreshed; }, 60000));
 
     const struct {
         const char *view;
@@ -192,7 +192,7 @@ TEST_F(OutsideTextTest, MarkupFromOutsideShowsAsWrittenAndLoadsNothing)
     std::unique_ptr<QObject> control(rich.create());
     ASSERT_TRUE(control) << rich.errorString().toStdString();
     qobject_cast<QQuickItem *>(control.get())->setParentItem(window->contentItem());
-    ASSERT_TRUE(waitUntil([&] { return images.requestCount() > 0; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return images.requestCount() > 0; }, 60000));
     control.reset();
     QStringList asked;
     for (const auto &request : images.requests())

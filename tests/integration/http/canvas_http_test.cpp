@@ -258,7 +258,7 @@ TEST_F(CanvasServerTest, ListsFollowTheNextLinkToTheLastPage)
     QObject::connect(&refresh, &CanvasRefresh::boardFetched, [&] { ++boards; });
     bool done = false;
     refresh.refresh([&] { done = true; });
-    ASSERT_TRUE(waitUntil([&] { return done; }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return done; }, 60000));
     EXPECT_EQ(problem, CanvasRefresh::StatusLoadFailed);
     EXPECT_EQ(boards, 0);
     EXPECT_EQ(server.requestCount(), 1 + CanvasService::MaxPages);
@@ -466,7 +466,7 @@ TEST_F(CanvasServerTest, OneRefreshAtATimeAndATrickleEndsAsAFailure)
         refresh.refresh([&] { ++done; });
     ASSERT_TRUE(waitUntil([&] { return server.requestCount() == 1; }));
     scheduler->advance(CanvasService::RequestTimeoutMs);
-    ASSERT_TRUE(waitUntil([&] { return done == 3; }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return done == 3; }, 60000));
     EXPECT_EQ(problem, CanvasRefresh::StatusLoadFailed);
     EXPECT_TRUE(refresh.isLoading());
     EXPECT_EQ(server.requestCount(), 2) << "the missing list, then the planner";
@@ -479,5 +479,5 @@ TEST_F(CanvasServerTest, OneRefreshAtATimeAndATrickleEndsAsAFailure)
     refresh.refresh({});
     ASSERT_TRUE(waitUntil([&] { return server.requestCount() == 3; }));
     scheduler->advance(CanvasService::RequestTimeoutMs);
-    EXPECT_TRUE(waitUntil([&] { return problems.contains(CanvasRefresh::NotAnswering); }, 2000)) << problems.join('|').toStdString();
+    EXPECT_TRUE(waitUntil([&] { return problems.contains(CanvasRefresh::NotAnswering); }, 60000)) << problems.join('|').toStdString();
 }

@@ -41,7 +41,7 @@ protected:
         // Each fetch asks where the machine is now.
         if (!location.requests.empty())
             location.requests.back()(location.known);
-        EXPECT_TRUE(waitUntil([&] { return done; }, 10000));
+        EXPECT_TRUE(waitUntil([&] { return done; }, 60000));
         return result;
     }
 

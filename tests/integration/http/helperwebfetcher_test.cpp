@@ -90,7 +90,7 @@ TEST(HelperWebFetcherTest, CancelledMissingAndGarbledHelpers)
     HelperWebFetcher fetcher;
     Fetched held;
     const quint64 id = fetcher.get(server.url("/update.json"), {}, into(held));
-    ASSERT_TRUE(waitUntil([&] { return server.requestCount() == 1; }, 20000)) << "the helper never asked";
+    ASSERT_TRUE(waitUntil([&] { return server.requestCount() == 1; }, 60000)) << "the helper never asked";
     fetcher.cancel(id);
     EXPECT_TRUE(waitUntil([&] { return helperProcesses(fetcher) == 0; }));
     EXPECT_FALSE(held.answer);

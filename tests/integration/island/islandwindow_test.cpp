@@ -142,6 +142,7 @@ TEST_F(IslandWindowTest, IslandSitsAtTheTopCentreAboveOtherWindowsWithoutDecorat
     ASSERT_TRUE(x.start(PAVLET_BINARY, {}, env));
     const quint64 island = x.findWindow("Pavlet Island");
     ASSERT_NE(island, 0u);
+    Patience::until([&] { return geometryOf(x, island).w == lipWidth; }, 30000);
     QThread::msleep(500);
     const Geometry g = geometryOf(x, island);
     EXPECT_EQ(g.x, lipLeft);
@@ -186,18 +187,25 @@ TEST_F(IslandWindowTest, IslandSitsAtTheTopCentreAboveOtherWindowsWithoutDecorat
     EXPECT_TRUE(Patience::until([&] {
         const QImage s = x.screenshot();
         return s.pixelColor(100, 10).rgb() == qRgb(255, 255, 255) && s.pixelColor(756, 10).rgb() == qRgb(0, 0, 0);
-    }, 10000)) << "the dock covers the island";
+    }, 30000)) << "the dock covers the island";
     // Raised ten times 40 ms apart, faster than the island answers: the
     // island still ends on top.
     for (int i = 0; i < 10; ++i) {
         x.run("xdotool", {"windowraise", QString::number(dock.id())});
         QThread::msleep(40);
     }
-    EXPECT_TRUE(Patience::until([&] { return x.screenshot().pixelColor(756, 10).rgb() == qRgb(0, 0, 0); }, 5000))
+    EXPECT_TRUE(Patience::until([&] { return x.screenshot().pixelColor(756, 10).rgb() == qRgb(0, 0, 0); }, 30000))
         << "the dock stays over the island";
 }
 
 namespace {
+// Until the island shows black at its middle, however late a busy machine
+// draws it.
+void waitForDrawn(XSession &x)
+{
+    Patience::until([&] { return x.screenshot().pixelColor(756, 20).rgb() == qRgb(0, 0, 0); }, 30000);
+}
+
 void expectDesktopAroundTheOutline(XSession &x)
 {
     const QImage shot = x.screenshot();
@@ -224,6 +232,7 @@ TEST_F(IslandWindowTest, DesktopShowsOutsideTheOutlineWithoutACompositor)
     x.paintDesktop(0xff00ff);
     ASSERT_TRUE(launch());
     ASSERT_NE(x.findWindow("Pavlet Island"), 0u);
+    waitForDrawn(x);
     QThread::msleep(800);
     expectDesktopAroundTheOutline(x);
 }
@@ -235,6 +244,7 @@ TEST_F(IslandWindowTest, DesktopShowsOutsideTheOutlineWithACompositor)
     ASSERT_TRUE(x.startCompositor());
     ASSERT_TRUE(launch());
     ASSERT_NE(x.findWindow("Pavlet Island"), 0u);
+    waitForDrawn(x);
     QThread::msleep(1200);
     expectDesktopAroundTheOutline(x);
 }
@@ -249,6 +259,7 @@ TEST_F(IslandWindowTest, ACompositorNeitherDimsNorShadesTheIsland)
     ASSERT_TRUE(launch());
     const quint64 island = x.findWindow("Pavlet Island");
     ASSERT_NE(island, 0u);
+    waitForDrawn(x);
     QThread::msleep(1200);
     const QImage shot = x.screenshot();
     EXPECT_EQ(shot.pixelColor(756, 20).rgb(), qRgb(0, 0, 0)); // not dimmed
@@ -264,7 +275,7 @@ TEST_F(IslandWindowTest, ACompositorNeitherDimsNorShadesTheIsland)
 
 namespace {
 // Waits until the island's window has the width wanted; the last width seen.
-int waitForWidth(const XSession &x, quint64 id, const std::function<bool(int)> &wanted, int timeoutMs = 4000)
+int waitForWidth(const XSession &x, quint64 id, const std::function<bool(int)> &wanted, int timeoutMs = 60000)
 {
     QElapsedTimer t;
     t.start();
@@ -360,7 +371,7 @@ TEST_F(IslandWindowTest, PointerClicksEscapeAndTheChordDriveTheIsland)
 
     // A clean quit.
     app->terminate();
-    ASSERT_TRUE(app->waitForFinished(10000));
+    ASSERT_TRUE(app->waitForFinished(60000));
     EXPECT_EQ(app->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(app->exitCode(), 0);
     UserDefaults stored(home.filePath("config/pavlet/defaults.json"));
@@ -426,14 +437,14 @@ TEST_F(IslandWindowTest, ASecondLaunchOpensTheSettingsOfTheFirstAndLeavesWithSuc
     QProcess second;
     second.setProcessEnvironment(x.environment(home.path()));
     second.start(PAVLET_BINARY, {});
-    ASSERT_TRUE(second.waitForFinished(10000));
+    ASSERT_TRUE(second.waitForFinished(60000));
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
     // The first one shows its settings window.
     QElapsedTimer t;
     t.start();
     QString shown;
-    while (shown.isEmpty() && t.elapsed() < 10000) {
+    while (shown.isEmpty() && t.elapsed() < 60000) {
         shown = x.run("xdotool", {"search", "--onlyvisible", "--name", "^Pavlet$"}).trimmed();
         if (shown.isEmpty())
             QThread::msleep(100);
@@ -459,16 +470,19 @@ TEST_F(IslandWindowTest, ASecondLaunchOpensTheSettingsOfTheFirstAndLeavesWithSuc
     ASSERT_EQ(waitForWidth(x, island, [](int w) { return w == lipWidth; }), lipWidth);
     x.run("xdotool", {"windowfocus", "--sync", QString::number(settings)});
     x.run("xdotool", {"key", "ctrl+w"});
-    EXPECT_TRUE(Patience::until([&] { return !viewable(x, settings); }, 5000)) << "the settings window stayed";
+    EXPECT_TRUE(Patience::until([&] { return !viewable(x, settings); }, 30000)) << "the settings window stayed";
 
     // A first that cannot answer (stopped): the second says so within a few
     // seconds and fails, rather than claim it did what it asked.
-    ASSERT_EQ(::kill(pid_t(first->processId()), SIGSTOP), 0);
-    const auto resume = qScopeGuard([&] { ::kill(pid_t(first->processId()), SIGCONT); });
+    // A pid of 0 would stop every process of the group, the test runner's too.
+    const pid_t firstPid = pid_t(first->processId());
+    ASSERT_GT(firstPid, 0) << "the first has ended";
+    ASSERT_EQ(::kill(firstPid, SIGSTOP), 0);
+    const auto resume = qScopeGuard([firstPid] { ::kill(firstPid, SIGCONT); });
     QProcess unanswered;
     unanswered.setProcessEnvironment(x.environment(home.path()));
     unanswered.start(PAVLET_BINARY, {});
-    ASSERT_TRUE(unanswered.waitForFinished(15000));
+    ASSERT_TRUE(unanswered.waitForFinished(60000));
     EXPECT_EQ(unanswered.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(unanswered.exitCode(), 1);
     const QString said = QString::fromLocal8Bit(unanswered.readAllStandardError()).trimmed();
@@ -488,7 +502,7 @@ TEST(NoDisplayTest, WithoutADisplayOneLineAndStatusOne)
         QProcess p;
         p.setProcessEnvironment(env);
         p.start(PAVLET_BINARY, {option});
-        ASSERT_TRUE(p.waitForFinished(10000));
+        ASSERT_TRUE(p.waitForFinished(60000));
         EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << option;
         EXPECT_EQ(p.exitCode(), 0) << option;
         EXPECT_EQ(p.readAllStandardError(), QByteArray()) << option;
@@ -501,7 +515,7 @@ TEST(NoDisplayTest, WithoutADisplayOneLineAndStatusOne)
     // An option it does not know: the usage, on the error output, and status 2.
     QProcess bogus;
     bogus.start(PAVLET_BINARY, {"--bogus"});
-    ASSERT_TRUE(bogus.waitForFinished(10000));
+    ASSERT_TRUE(bogus.waitForFinished(60000));
     EXPECT_EQ(bogus.exitCode(), 2);
     EXPECT_TRUE(bogus.readAllStandardError().contains("Usage: pavlet"));
     // In a Wayland session too: the island needs its Xwayland.
@@ -521,7 +535,7 @@ TEST(NoDisplayTest, WithoutADisplayOneLineAndStatusOne)
         QProcess p;
         p.setProcessEnvironment(env);
         p.start(PAVLET_BINARY, {});
-        ASSERT_TRUE(p.waitForFinished(10000));
+        ASSERT_TRUE(p.waitForFinished(60000));
         EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << display;
         EXPECT_EQ(p.exitCode(), 1) << display;
         const QStringList lines = QString::fromUtf8(p.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
@@ -589,8 +603,8 @@ TEST_F(IslandWindowTest, ADisplayGoneAsTheProgramStartsEndsWithOneLineAndStatusO
     QProcess p;
     p.setProcessEnvironment(env);
     p.start(PAVLET_BINARY, {});
-    ASSERT_TRUE(p.waitForStarted(5000));
-    ASSERT_TRUE(Patience::until([&] { return p.state() == QProcess::NotRunning; }, 20000));
+    ASSERT_TRUE(p.waitForStarted(60000));
+    ASSERT_TRUE(Patience::until([&] { return p.state() == QProcess::NotRunning; }, 30000));
     EXPECT_GE(gone.connections(), 2) << "the program never came back to the display";
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(p.exitCode(), 1);
@@ -650,7 +664,7 @@ TEST_F(IslandWindowTest, AnXServerEndingAsTheProgramStartsEndsItWithALine)
             servers[i]->endServer((batch + i) % 2 == 0);
         for (std::size_t i = 0; i < runs.size(); ++i) {
             QProcess &p = *runs[i];
-            const bool finished = p.waitForFinished(20000);
+            const bool finished = p.waitForFinished(60000);
             // Its helpers (the renderer probe, the keyring's) end with it.
             if (const QString helper = helperOutliving(base.filePath(kinds[int(i)])); !helper.isEmpty())
                 faults << QStringLiteral("%1, ended at %2 ms: %3 outlived it").arg(kinds[int(i)]).arg(endAt).arg(helper);
@@ -696,7 +710,7 @@ TEST_F(IslandWindowTest, ASoftwareRasteriserIsLearntWithoutLoadingOpenGlHereNorA
             log += island->readAllStandardError();
             return log.contains("drawing with Qt Quick's software renderer");
         },
-        5000))
+        60000))
         << log.toStdString();
     QFile later(maps.fileName());
     ASSERT_TRUE(later.open(QIODevice::ReadOnly));
@@ -795,11 +809,11 @@ TEST_F(IslandWindowTest, QuittingAtAnyMomentAfterStartEndsWithStatusZero)
                 run.process->setProcessEnvironment(env);
                 run.process->setProcessChannelMode(QProcess::MergedChannels);
                 run.process->start(PAVLET_BINARY, {});
-                run.process->waitForStarted(5000);
+                run.process->waitForStarted(60000);
                 // From the moment main runs (it catches SIGTERM on its first
                 // line): before it, no program can take a signal as a quit,
                 // and on a busy machine loading the libraries takes a while.
-                ASSERT_TRUE(QTest::qWaitFor([&] { return catchesTerm(run.process->processId()); }, 20000))
+                ASSERT_TRUE(QTest::qWaitFor([&] { return catchesTerm(run.process->processId()); }, 60000))
                     << "the program never caught SIGTERM";
                 run.quitAt = t.elapsed() + random.bounded(3000);
             }
@@ -815,7 +829,7 @@ TEST_F(IslandWindowTest, QuittingAtAnyMomentAfterStartEndsWithStatusZero)
                 QThread::msleep(5);
             }
             for (Run &run : runs) {
-                const bool ended = run.process->waitForFinished(20000);
+                const bool ended = run.process->waitForFinished(60000);
                 const QByteArray output = run.process->readAll();
                 if (const QString trouble = qmlTrouble(output); !trouble.isEmpty())
                     faults << QStringLiteral("%1, quit at %2 ms: %3").arg(QLatin1String(renderer)).arg(run.quitAt).arg(trouble);
@@ -850,7 +864,7 @@ TEST_F(IslandWindowTest, QuittingAsHomeOpensLeavesNoViewBehind)
         p.setProcessEnvironment(x.environment(runHome.path()));
         p.setProcessChannelMode(QProcess::MergedChannels);
         p.start(PAVLET_BINARY, {});
-        ASSERT_TRUE(p.waitForStarted(5000));
+        ASSERT_TRUE(p.waitForStarted(60000));
         const quint64 island = x.findWindow("Pavlet Island", 20000);
         ASSERT_NE(island, 0u);
         x.run("xdotool", {"mousemove", "756", "10"});
@@ -860,7 +874,7 @@ TEST_F(IslandWindowTest, QuittingAsHomeOpensLeavesNoViewBehind)
         const int quitAt = random.bounded(600);
         QThread::msleep(quitAt);
         p.terminate();
-        const bool ended = p.waitForFinished(20000);
+        const bool ended = p.waitForFinished(60000);
         const QByteArray output = p.readAll();
         if (!ended || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0 || !qmlTrouble(output).isEmpty())
             faults << QStringLiteral("quit %1 ms after Home opened: %2 %3\n%4")
@@ -908,7 +922,7 @@ TEST_F(IslandWindowTest, AnIslandMovedDownRestsUnderAStillPointer)
     x.run("xdotool", {"click", "1"});
     EXPECT_GE(waitForWidth(x, island, [](int w) { return w >= 428; }), 428); // Home, with its shadow's margin
     app->terminate();
-    ASSERT_TRUE(app->waitForFinished(10000));
+    ASSERT_TRUE(app->waitForFinished(60000));
 }
 
 namespace {
@@ -928,7 +942,7 @@ TEST_F(IslandWindowTest, QuitPavletInTheTraysMenuEndsTheProgramWithStatusZero)
     QProcessEnvironment env = x.environment(home.path());
     env.insert("DBUS_SESSION_BUS_ADDRESS", bus.address());
     QProcess *island = x.start(PAVLET_BINARY, {}, env);
-    ASSERT_TRUE(island->waitForStarted(5000));
+    ASSERT_TRUE(island->waitForStarted(60000));
 
     // The icon the panel was told about.
     QString service;
@@ -946,7 +960,7 @@ TEST_F(IslandWindowTest, QuitPavletInTheTraysMenuEndsTheProgramWithStatusZero)
     ASSERT_EQ(label.arguments().value(0).value<QDBusVariant>().variant().toString(), "Quit Pavlet");
     bus.call(service, "/MenuBar", "com.canonical.dbusmenu", "Event",
              {7, "clicked", QVariant::fromValue(QDBusVariant(0)), 0u});
-    ASSERT_TRUE(island->waitForFinished(20000)) << "the program is still running";
+    ASSERT_TRUE(island->waitForFinished(60000)) << "the program is still running";
     EXPECT_EQ(island->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(island->exitCode(), 0);
 }

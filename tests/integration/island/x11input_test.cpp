@@ -38,7 +38,7 @@ TEST(X11GlobalHotkeyTest, CtrlAltGArrivesWithAndWithoutCapsLock)
     // Other chords are not ours: by the time ours, sent after them, arrives,
     // they would have too.
     x.run("xdotool", {"key", "ctrl+g", "alt+g", "ctrl+alt+h", "ctrl+alt+g"});
-    EXPECT_TRUE(Patience::until([&] { return presses.count() >= 3; }, 5000));
+    EXPECT_TRUE(Patience::until([&] { return presses.count() >= 3; }, 30000));
     EXPECT_EQ(presses.count(), 3);
     // Let go, the chord is not ours either: only the press after the next
     // grab arrives.
@@ -46,7 +46,7 @@ TEST(X11GlobalHotkeyTest, CtrlAltGArrivesWithAndWithoutCapsLock)
     x.run("xdotool", {"key", "ctrl+alt+g"});
     ASSERT_TRUE(key.grab());
     x.run("xdotool", {"key", "ctrl+alt+g"});
-    EXPECT_TRUE(Patience::until([&] { return presses.count() >= 4; }, 5000));
+    EXPECT_TRUE(Patience::until([&] { return presses.count() >= 4; }, 30000));
     EXPECT_EQ(presses.count(), 4);
 }
 
@@ -73,7 +73,7 @@ TEST(X11GlobalHotkeyTest, AChordHeldByAnotherProgramCannotBeGrabbed)
     EXPECT_FALSE(key.grab());
     // Once the other lets go, the chord can be had.
     xcb_disconnect(other);
-    EXPECT_TRUE(Patience::until([&] { return key.grab(); }, 2000));
+    EXPECT_TRUE(Patience::until([&] { return key.grab(); }, 30000));
 }
 
 TEST(XInputClickMonitorTest, ReportsLeftPressesAnywhereWithTheirTime)
@@ -134,6 +134,7 @@ TEST(EwmhWorkspaceTest, PutsAwayOrdinaryWindowsAndBringsThemBackWithoutTakingFoc
 
     x.run("xdotool", {"windowactivate", "--sync", QString::number(terminal)});
     auto active = [&] { return x.run("xdotool", {"getactivewindow"}).trimmed().toULongLong(); };
+    waitUntil([&] { return active() == terminal; });
     ASSERT_EQ(active(), terminal);
     auto minimized = [&](xcb_window_t id) {
         for (const platform::WorkspaceWindow &w : workspace.windows())

@@ -3,7 +3,9 @@
 #include <QElapsedTimer>
 #include <QTemporaryFile>
 #include <QThread>
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <unistd.h>
 #include <xcb/xcb.h>
 
@@ -21,7 +23,7 @@ XSession::XSession(int width, int height)
     m_server->setStandardOutputFile(QProcess::nullDevice());
     m_server->start();
     ::close(fds[1]);
-    if (!m_server->waitForStarted(5000)) {
+    if (!m_server->waitForStarted(60000)) {
         ::close(fds[0]);
         return;
     }
@@ -74,7 +76,7 @@ QProcess *XSession::start(const QString &program, const QStringList &args, const
     p->setArguments(args);
     p->setStandardOutputFile(QProcess::nullDevice());
     p->start();
-    if (!p->waitForStarted(5000))
+    if (!p->waitForStarted(60000))
         return nullptr;
     m_children.push_back(std::move(p));
     return m_children.back().get();
@@ -91,11 +93,68 @@ bool XSession::waitForWindowManager(int timeoutMs, const QString &before)
             // The check window comes early in its start-up; windows mapped
             // before it has settled may be missed.
             QThread::msleep(400);
-            return true;
+            return waitUntilManaging(timeoutMs);
         }
         QThread::msleep(50);
     }
     return false;
+}
+
+bool XSession::waitUntilManaging(int timeoutMs) const
+{
+    xcb_connection_t *c = xcb_connect(m_display.toLatin1().constData(), nullptr);
+    if (xcb_connection_has_error(c)) {
+        xcb_disconnect(c);
+        return false;
+    }
+    xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    auto atom = [c](const char *name) {
+        xcb_intern_atom_reply_t *r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, quint16(strlen(name)), name), nullptr);
+        const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+        free(r);
+        return a;
+    };
+    const xcb_atom_t clientList = atom("_NET_CLIENT_LIST");
+    const xcb_window_t probe = xcb_generate_id(c);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, probe, screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      screen->root_visual, 0, nullptr);
+    // It never takes the focus: no input, and a user time of 0.
+    const quint32 hints[9] = {1, 0}; // WM_HINTS: the input field, false
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, probe, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32, 9, hints);
+    const quint32 never = 0;
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, probe, atom("_NET_WM_USER_TIME"), XCB_ATOM_CARDINAL, 32, 1, &never);
+    const auto listed = [&] {
+        xcb_get_property_reply_t *r = xcb_get_property_reply(
+            c, xcb_get_property(c, 0, screen->root, clientList, XCB_ATOM_WINDOW, 0, 4096), nullptr);
+        bool found = false;
+        if (r) {
+            const auto *ids = static_cast<const xcb_window_t *>(xcb_get_property_value(r));
+            found = std::find(ids, ids + xcb_get_property_value_length(r) / 4, probe) != ids + xcb_get_property_value_length(r) / 4;
+            free(r);
+        }
+        return found;
+    };
+    // Mapped again every second it is not taken on: a window manager still
+    // starting may drop the request.
+    QElapsedTimer t;
+    t.start();
+    bool managed = false;
+    for (qint64 mappedAt = -1000; !managed && t.elapsed() < timeoutMs; QThread::msleep(50)) {
+        if (t.elapsed() - mappedAt >= 1000) {
+            xcb_unmap_window(c, probe);
+            xcb_map_window(c, probe);
+            xcb_flush(c);
+            mappedAt = t.elapsed();
+        }
+        managed = listed();
+    }
+    // Gone from the list again before a test counts the windows there.
+    xcb_destroy_window(c, probe);
+    xcb_flush(c);
+    while (managed && listed() && t.elapsed() < timeoutMs)
+        QThread::msleep(50);
+    xcb_disconnect(c);
+    return managed;
 }
 
 bool XSession::startWindowManager(const QString &program)
@@ -106,7 +165,7 @@ bool XSession::startWindowManager(const QString &program)
     const QString before =
         run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
     QProcess *wm = start(program, args, environment(QString()));
-    return wm && waitForWindowManager(10000, before);
+    return wm && waitForWindowManager(60000, before);
 }
 
 bool XSession::startCompositor(const QStringList &extra)
@@ -118,7 +177,7 @@ bool XSession::startCompositor(const QStringList &extra)
     // picom owns the _NET_WM_CM_S0 selection once it composites.
     QElapsedTimer t;
     t.start();
-    while (t.elapsed() < 10000) {
+    while (t.elapsed() < 60000) {
         xcb_connection_t *c = xcb_connect(m_display.toLatin1().constData(), nullptr);
         bool owned = false;
         if (!xcb_connection_has_error(c)) {
@@ -147,7 +206,7 @@ QString XSession::run(const QString &program, const QStringList &args, int *exit
     QProcess p;
     p.setProcessEnvironment(environment(QString()));
     p.start(program, args);
-    p.waitForFinished(15000);
+    p.waitForFinished(60000);
     if (exitCode)
         *exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     return QString::fromUtf8(p.readAllStandardOutput());

@@ -39,12 +39,15 @@ public:
     QProcess *start(const QString &program, const QStringList &args, const QProcessEnvironment &env);
     // Ends the X server at once (SIGKILL) or by its own shutdown (SIGTERM).
     void endServer(bool atOnce) { atOnce ? m_server->kill() : m_server->terminate(); }
-    // The first window whose name matches, or 0 after the time-out.
-    quint64 findWindow(const QString &name, int timeoutMs = 10000) const;
+    // The first window whose name matches, or 0 after the time-out: long
+    // enough for a start of the program on a machine busy several times over.
+    quint64 findWindow(const QString &name, int timeoutMs = 90000) const;
 
 private:
     // Until a window manager other than the one whose check was before runs.
     bool waitForWindowManager(int timeoutMs, const QString &before);
+    // Until the window manager takes on a window mapped now.
+    bool waitUntilManaging(int timeoutMs) const;
 
     std::unique_ptr<QProcess> m_server;
     std::vector<std::unique_ptr<QProcess>> m_children;

@@ -174,7 +174,7 @@ protected:
         player.metadata.insert(QStringLiteral("mpris:artUrl"), QUrl::fromLocalFile(path).toString());
         fakes->players.set(player);
         model->tick();
-        EXPECT_TRUE(waitUntil([&] { return model->nowPlaying().hasArtwork(); }, 3000));
+        EXPECT_TRUE(waitUntil([&] { return model->nowPlaying().hasArtwork(); }, 60000));
     }
 
     QString outDir;
@@ -256,7 +256,7 @@ TEST_F(IslandScreenshotTest, HoverIslands)
     event.url = QUrl(QStringLiteral("https://meet.google.com/abc-defg-hij"));
     fakes->calendar.eventList.append(event);
     model->tick();
-    ASSERT_TRUE(waitUntil([&] { return model->nextEvent().has_value(); }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return model->nextEvent().has_value(); }, 60000));
     ASSERT_EQ(model->look()->hover().accessoryKind, "join");
     expectIsland(shoot("hover-event"), r);
 }

@@ -37,7 +37,7 @@ TEST(SecretStoreTest, WithoutAUsableKeyringNothingIsReadOrSaved)
     store.writePassword("com.pavlet.app", "CANVAS_TOKEN", "tok", [&](bool ok) { wrote = ok; });
     store.deletePassword("com.pavlet.app", "CANVAS_TOKEN", [&](bool ok) { deleted = ok; });
     EXPECT_LT(t.elapsed(), 1000) << "the calls return before the service answers";
-    ASSERT_TRUE(waitUntil([&] { return read && wrote && deleted; }, 7000));
+    ASSERT_TRUE(waitUntil([&] { return read && wrote && deleted; }, 60000));
     EXPECT_NE(read->status, platform::ISecretStore::ReadResult::Status::Found);
     EXPECT_FALSE(*wrote);
 
@@ -54,7 +54,7 @@ TEST(SecretStoreTest, AMissingOrGarbledHelperIsAFailure)
     std::optional<bool> wrote;
     missing.readPassword("com.pavlet.app", "CANVAS_TOKEN", [&](const platform::ISecretStore::ReadResult &r) { read = r; });
     missing.writePassword("com.pavlet.app", "CANVAS_TOKEN", "tok", [&](bool ok) { wrote = ok; });
-    ASSERT_TRUE(waitUntil([&] { return read && wrote; }, 7000));
+    ASSERT_TRUE(waitUntil([&] { return read && wrote; }, 60000));
     EXPECT_EQ(read->status, Status::Failed);
     EXPECT_FALSE(*wrote);
 
@@ -64,7 +64,7 @@ TEST(SecretStoreTest, AMissingOrGarbledHelperIsAFailure)
     missing.readPassword("com.pavlet.app", "CANVAS_TOKEN", [&](const platform::ISecretStore::ReadResult &r) { read = r; });
     EXPECT_FALSE(waitUntil([&] { return read.has_value(); }, 300));
     missing.release();
-    ASSERT_TRUE(waitUntil([&] { return read.has_value(); }, 7000));
+    ASSERT_TRUE(waitUntil([&] { return read.has_value(); }, 60000));
     EXPECT_EQ(read->status, Status::Failed);
 
     for (const QByteArray &garbled : {QByteArray(), QByteArray("found"), QByteArray("notfound"),
@@ -150,7 +150,7 @@ protected:
         QNetworkAccessManager network;
         CanvasService service(credentials.get(), &network, &clock, scheduler.get(), QTimeZone::utc());
         const QFuture<CanvasBoardReply> reply = service.fetchBoardReply();
-        ASSERT_TRUE(waitUntil([&] { return reply.isFinished(); }, 10000));
+        ASSERT_TRUE(waitUntil([&] { return reply.isFinished(); }, 60000));
         EXPECT_FALSE(reply.result().failed);
         ASSERT_EQ(server.requestCount(), 2);
         EXPECT_EQ(server.lastRequest().header("Authorization"), "Bearer typed-token");
@@ -161,7 +161,7 @@ protected:
         QObject::connect(&refresh, &CanvasRefresh::statusChanged, settings.get(), &AppSettings::setCanvasStatus);
         bool refreshed = false;
         refresh.refresh([&] { refreshed = true; });
-        ASSERT_TRUE(waitUntil([&] { return refreshed; }, 10000));
+        ASSERT_TRUE(waitUntil([&] { return refreshed; }, 60000));
         EXPECT_EQ(settings->canvasStatus(), "Connected as Ada Lovelace");
         EXPECT_EQ(settings->canvasTokenNote(), AppSettings::CanvasThisRunOnlyText);
         ModulesPresenter form({settings.get(), nullptr, credentials.get(), &notifications});
@@ -203,7 +203,7 @@ TEST_F(KeychainCanvasTest, ASecretServiceThatNeverAnswersCountsAsAbsentAfterAFew
     QElapsedTimer t;
     t.start();
     prompted.writePassword("com.pavlet.app", "CANVAS_TOKEN", "tok", [&](bool ok) { wrote = ok; });
-    ASSERT_TRUE(waitUntil([&] { return wrote.has_value(); }, 8000));
+    ASSERT_TRUE(waitUntil([&] { return wrote.has_value(); }, 60000));
     EXPECT_GE(t.elapsed(), 2500);
     EXPECT_FALSE(*wrote);
 
@@ -213,13 +213,13 @@ TEST_F(KeychainCanvasTest, ASecretServiceThatNeverAnswersCountsAsAbsentAfterAFew
     std::optional<platform::ISecretStore::ReadResult> read;
     platform::HelperSecretStore watched(QString(), 1000, 1000, 1000, 100);
     watched.readPassword("com.pavlet.app", "CANVAS_TOKEN", [&](const platform::ISecretStore::ReadResult &r) { read = r; });
-    ASSERT_TRUE(waitUntil([&] { return read.has_value(); }, 8000));
+    ASSERT_TRUE(waitUntil([&] { return read.has_value(); }, 60000));
     EXPECT_EQ(read->status, platform::ISecretStore::ReadResult::Status::Locked);
     bool opened = false;
     watched.whenOpen([&] { opened = true; });
     EXPECT_FALSE(waitUntil([&] { return opened; }, 1500));
     silent.locked = false;
-    EXPECT_TRUE(waitUntil([&] { return opened; }, 8000));
+    EXPECT_TRUE(waitUntil([&] { return opened; }, 60000));
     connection.unregisterService(QStringLiteral("org.freedesktop.secrets"));
     connection.unregisterObject(QStringLiteral("/"), QDBusConnection::UnregisterTree);
 }

@@ -77,7 +77,7 @@ TEST(FaceDetector, SearchesOffTheMainThreadAndAnswersOnIt)
     platform::OpenCvFaceDetector detector;
     QSignalSpy spy(&detector, &platform::IFaceDetector::detected);
     detector.detect(drawnFace(0.45, QSize(1280, 720)));
-    ASSERT_TRUE(spy.wait(10000));
+    ASSERT_TRUE(spy.wait(60000));
     EXPECT_TRUE(isFaceTooClose(spy.first().first().value<QList<QRectF>>()));
 
     platform::OpenCvFaceDetector missing(QStringLiteral("/nonexistent/cascade.xml"));

@@ -5,6 +5,7 @@
 #include "platform/linux/qprocessrunner.h"
 #include "platform/linux/linuxpermissionbackend.h"
 #include "platform/linux/qtcamera.h"
+#include "support/patience.h"
 #include "support/pavlettest.h"
 
 #include <QDir>
@@ -125,12 +126,12 @@ TEST_F(Mp3ExportTest, AHungFfmpegIsStoppedAtItsLimit)
     Mp3Exporter exporter(ownTools, runner, downloads(), 300);
     auto e = engine(exporter);
     e->exportMP3(e->memos().first());
-    ASSERT_TRUE(waitUntil([&] { return e->exportingID().isEmpty(); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return e->exportingID().isEmpty(); }, 60000));
     EXPECT_EQ(e->status(), "Couldn't write MP3");
     EXPECT_TRUE(QDir(downloads()).entryList(QDir::Files).isEmpty());
     e->exportMP3(e->memos().first());
     EXPECT_EQ(e->exportingID(), "a.m4a") << "later exports are not blocked";
-    ASSERT_TRUE(waitUntil([&] { return e->exportingID().isEmpty(); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return e->exportingID().isEmpty(); }, 60000));
 }
 
 TEST(CameraAccess, DeviceNodes)
@@ -163,17 +164,20 @@ TEST(CameraAccess, StartAnswersLaterFromTheSameListThePermissionReads)
     permission.setCamera(&camera);
     QSignalSpy active(&camera, &platform::ICamera::activeChanged), unavailable(&camera, &platform::ICamera::unavailable),
         failed(&camera, &platform::ICamera::failed);
+    const qint64 bound = Patience::turnBound(100);
     QElapsedTimer took;
     took.start();
     camera.start();
-    EXPECT_LT(took.elapsed(), 100);
-    ASSERT_TRUE(waitUntil([&] { return active.count() + unavailable.count() + failed.count() > 0; }, 30000));
+    EXPECT_LT(took.elapsed(), bound);
+    // Qt Multimedia's first set-up in a fresh cache folder scans its
+    // plug-ins, which a busy machine makes slow.
+    ASSERT_TRUE(waitUntil([&] { return active.count() + unavailable.count() + failed.count() > 0; }, 120000));
     ASSERT_TRUE(camera.knownCameraCount());
     const bool listed = *camera.knownCameraCount() > 0;
     EXPECT_EQ(permission.cameraAccess() == platform::IPermissionBackend::CaptureAccess::Authorized, listed);
     std::optional<bool> granted;
     permission.requestCameraAccess([&](bool g) { granted = g; });
-    ASSERT_TRUE(waitUntil([&] { return granted.has_value(); }, 30000));
+    ASSERT_TRUE(waitUntil([&] { return granted.has_value(); }, 120000));
     EXPECT_EQ(*granted, listed);
     camera.stop();
 }

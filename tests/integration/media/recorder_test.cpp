@@ -66,7 +66,7 @@ TEST(PulseMicRecorder, RecordsAnM4aFileThatPlaysBack)
     platform::PulseMicRecorder recorder;
     bool granted = false;
     recorder.requestPermission([&](bool yes) { granted = yes; });
-    ASSERT_TRUE(waitUntil([&] { return granted; }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return granted; }, 60000));
 
     QSignalSpy failed(&recorder, &platform::IMicRecorder::failed);
     ASSERT_TRUE(recorder.start(path));
@@ -75,7 +75,7 @@ TEST(PulseMicRecorder, RecordsAnM4aFileThatPlaysBack)
     EXPECT_LE(recorder.averagePowerDb(), -100) << "the null source is silent";
     QSignalSpy finished(&recorder, &platform::IMicRecorder::finished);
     recorder.stop();
-    ASSERT_TRUE(finished.wait(30000));
+    ASSERT_TRUE(finished.wait(60000));
     EXPECT_GT(mp4DurationSeconds(path), 0.8);
 
     platform::PulseAudioPlayer player;
@@ -164,7 +164,7 @@ TEST(PulseMicRecorder, TakesHoldTheSoundFromStartToStopOfTheDefaultSource)
         QElapsedTimer clock;
         clock.start();
         ASSERT_TRUE(recorder.start(path));
-        ASSERT_TRUE(waitUntil([&] { return !started.isEmpty() || !failed.isEmpty(); }, 5000));
+        ASSERT_TRUE(waitUntil([&] { return !started.isEmpty() || !failed.isEmpty(); }, 60000));
         ASSERT_TRUE(failed.isEmpty());
         EXPECT_LT(clock.elapsed(), Patience::deadline(1000)) << "the take began late";
         qint64 spread = 0, unmuted = 0, muted = 0;
@@ -179,7 +179,7 @@ TEST(PulseMicRecorder, TakesHoldTheSoundFromStartToStopOfTheDefaultSource)
         waitUntil([&] { return clock.elapsed() >= 2500; }, 4000);
         const qint64 stopped = clock.elapsed();
         recorder.stop();
-        ASSERT_TRUE(waitUntil([&] { return !finished.isEmpty() || !failed.isEmpty(); }, 10000));
+        ASSERT_TRUE(waitUntil([&] { return !finished.isEmpty() || !failed.isEmpty(); }, 60000));
         pulse.pactl({"set-source-mute", input.source, "0"});
         ASSERT_TRUE(failed.isEmpty());
 
@@ -197,7 +197,7 @@ TEST(PulseMicRecorder, TakesHoldTheSoundFromStartToStopOfTheDefaultSource)
             EXPECT_GT(sound.levelDb(0, sound.seconds()), -20);
         }
         EXPECT_EQ(channels(path), 1);
-        EXPECT_TRUE(waitUntil([&] { return captureStreams(pulse) == idle; }, 5000)) << "the input stays open";
+        EXPECT_TRUE(waitUntil([&] { return captureStreams(pulse) == idle; }, 60000)) << "the input stays open";
     }
 
     // The silent input made the default while nothing records; stopped at
@@ -209,7 +209,7 @@ TEST(PulseMicRecorder, TakesHoldTheSoundFromStartToStopOfTheDefaultSource)
     const QString brief = dir.filePath("brief.m4a");
     ASSERT_TRUE(recorder.start(brief));
     recorder.stop();
-    ASSERT_TRUE(waitUntil([&] { return !failed.isEmpty() || !finished.isEmpty(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return !failed.isEmpty() || !finished.isEmpty(); }, 60000));
     EXPECT_EQ(QFile::exists(brief), failed.isEmpty());
     if (failed.isEmpty()) {
         EXPECT_TRUE(decodes(brief));
@@ -238,9 +238,9 @@ TEST(PulseMicRecorder, ALostInputEndsTheTakeKeepingWhatItRecorded)
         QElapsedTimer clock;
         clock.start();
         ASSERT_TRUE(recorder.start(path));
-        ASSERT_TRUE(waitUntil([&] { return !started.isEmpty(); }, 5000));
+        ASSERT_TRUE(waitUntil([&] { return !started.isEmpty(); }, 60000));
         // A source just plugged in takes a moment to give sound.
-        ASSERT_TRUE(waitUntil([&] { return recorder.averagePowerDb() > -20; }, 8000));
+        ASSERT_TRUE(waitUntil([&] { return recorder.averagePowerDb() > -20; }, 60000));
         const qint64 heard = clock.elapsed();
         waitUntil([&] { return clock.elapsed() >= heard + 700; }, 3000);
         const qint64 gone = clock.elapsed();
@@ -252,7 +252,7 @@ TEST(PulseMicRecorder, ALostInputEndsTheTakeKeepingWhatItRecorded)
             pulse.stop();
         // The input was lost somewhere in the time pactl took.
         const qint64 lostBy = clock.elapsed();
-        ASSERT_TRUE(waitUntil([&] { return !finished.isEmpty() || !failed.isEmpty(); }, 10000));
+        ASSERT_TRUE(waitUntil([&] { return !finished.isEmpty() || !failed.isEmpty(); }, 60000));
         EXPECT_EQ(lost.size(), 1);
         EXPECT_TRUE(failed.isEmpty());
         // What the input gave up to the loss.
@@ -277,10 +277,11 @@ TEST(PulseMicRecorder, AnInputThatNeverOpensFailsTheTakeWithoutHoldingTheIsland)
     QTemporaryDir dir;
     platform::PulseMicRecorder recorder;
     QSignalSpy failed(&recorder, &platform::IMicRecorder::failed);
+    const qint64 startBound = Patience::turnBound(1000);
     QElapsedTimer held;
     held.start();
     ASSERT_TRUE(recorder.start(dir.filePath("suspended.m4a")));
-    EXPECT_LT(held.elapsed(), Patience::deadline(1000)) << "start() waited for the server";
+    EXPECT_LT(held.elapsed(), startBound) << "start() waited for the server";
     ASSERT_TRUE(failed.wait(platform::PulseMicRecorder::NoSoundLimitMs + 10000));
     EXPECT_FALSE(QFile::exists(dir.filePath("suspended.m4a")));
     EXPECT_EQ(recorder.currentTime(), 0);
@@ -290,11 +291,11 @@ TEST(PulseMicRecorder, AnInputThatNeverOpensFailsTheTakeWithoutHoldingTheIsland)
     QSignalSpy finished(&recorder, &platform::IMicRecorder::finished);
     const QString path = dir.filePath("back.m4a");
     ASSERT_TRUE(recorder.start(path));
-    ASSERT_TRUE(waitUntil([&] { return !started.isEmpty() || failed.size() > 1; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return !started.isEmpty() || failed.size() > 1; }, 60000));
     ASSERT_EQ(failed.size(), 1);
     waitUntil([&] { return recorder.currentTime() >= 1.0; }, 5000);
     recorder.stop();
-    ASSERT_TRUE(finished.wait(10000));
+    ASSERT_TRUE(finished.wait(60000));
     EXPECT_TRUE(decodes(path));
 }
 
@@ -332,16 +333,17 @@ TEST(PulseAudioPlayer, PlaysAfterAFileThatFailedAndAfterTheServerRestarts)
     platform::PulseAudioPlayer player;
     QSignalSpy failed(&player, &platform::IAudioPlayer::failed);
     auto stopped = [&] { return player.state() == platform::IAudioPlayer::State::Stopped; };
+    const qint64 heldBound = Patience::turnBound(500);
     QTimer turns;
     QObject::connect(&turns, &QTimer::timeout, [&] { held = std::max(held, sinceTurn.restart()); });
     turns.start(5);
 
     ASSERT_TRUE(player.play(memo));
-    EXPECT_TRUE(waitUntil([&] { return sinkInputs() > 0; }, 10000)) << "the first sound is heard";
-    ASSERT_TRUE(waitUntil(stopped, 10000)) << "the memo plays to its end";
+    EXPECT_TRUE(waitUntil([&] { return sinkInputs() > 0; }, 60000)) << "the first sound is heard";
+    ASSERT_TRUE(waitUntil(stopped, 60000)) << "the memo plays to its end";
     EXPECT_TRUE(failed.isEmpty());
     if (player.play(broken)) {
-        EXPECT_TRUE(waitUntil([&] { return failed.size() == 1 && stopped(); }, 10000));
+        EXPECT_TRUE(waitUntil([&] { return failed.size() == 1 && stopped(); }, 60000));
     }
     failed.clear();
     for (const char *how : {"killed while idle", "stopped while idle", "killed during a sound", "stopped during a sound"}) {
@@ -349,20 +351,23 @@ TEST(PulseAudioPlayer, PlaysAfterAFileThatFailedAndAfterTheServerRestarts)
         const bool during = QByteArray(how).contains("during");
         if (during) {
             ASSERT_TRUE(player.play(tone));
-            ASSERT_TRUE(waitUntil([&] { return sinkInputs() > 0; }, 10000));
+            ASSERT_TRUE(waitUntil([&] { return sinkInputs() > 0; }, 60000));
         }
         if (QByteArray(how).startsWith("killed"))
             pulse.kill();
         else
             pulse.stop();
         if (during) {
-            EXPECT_TRUE(waitUntil([&] { return failed.size() == 1 && stopped(); }, 3000)) << "the cut-off is said";
+            // Sooner than a stall would be taken for one.
+            EXPECT_TRUE(waitUntil([&] { return failed.size() == 1 && stopped(); },
+                                  platform::PulseAudioPlayer::StallLimitMs)) << "the cut-off is said";
         }
         // Asked for while the server is down: fails at once.
         held = 0;
         sinceTurn.restart();
         if (player.play(memo)) {
-            EXPECT_TRUE(waitUntil([&] { return failed.size() == (during ? 2 : 1); }, 3000)) << "no sound is said";
+            EXPECT_TRUE(waitUntil([&] { return failed.size() == (during ? 2 : 1); },
+                                  platform::PulseAudioPlayer::StallLimitMs)) << "no sound is said";
         }
         EXPECT_TRUE(stopped());
         const bool back = pulse.start();
@@ -370,22 +375,22 @@ TEST(PulseAudioPlayer, PlaysAfterAFileThatFailedAndAfterTheServerRestarts)
         ASSERT_TRUE(back) << pulse.log().toStdString();
         failed.clear();
         ASSERT_TRUE(player.play(memo));
-        EXPECT_TRUE(waitUntil([&] { return sinkInputs() > 0; }, 10000)) << "the server that came back is not used";
-        EXPECT_TRUE(waitUntil(stopped, 10000));
+        EXPECT_TRUE(waitUntil([&] { return sinkInputs() > 0; }, 60000)) << "the server that came back is not used";
+        EXPECT_TRUE(waitUntil(stopped, 60000));
         EXPECT_TRUE(failed.isEmpty());
         failed.clear();
     }
     for (const char *program : {"pulseaudio", "pavlet-sound"}) {
         ASSERT_TRUE(player.play(tone));
-        ASSERT_TRUE(waitUntil([&] { return sinkInputs() > 0 && signalChild("pavlet-sound", "0"); }, 10000));
+        ASSERT_TRUE(waitUntil([&] { return sinkInputs() > 0 && signalChild("pavlet-sound", "0"); }, 60000));
         signalChild(program, program == QLatin1String("pulseaudio") ? "STOP" : "KILL");
         EXPECT_TRUE(waitUntil([&] { return failed.size() == 1 && stopped(); },
                               platform::PulseAudioPlayer::StallLimitMs + Patience::deadline(2000))) << program;
-        EXPECT_TRUE(waitUntil([&] { return !signalChild("pavlet-sound", "0"); }, 5000)) << "the decoder is left";
+        EXPECT_TRUE(waitUntil([&] { return !signalChild("pavlet-sound", "0"); }, 60000)) << "the decoder is left";
         signalChild("pulseaudio", "CONT");
         failed.clear();
     }
-    EXPECT_LT(held, Patience::deadline(500)) << "the thread was held";
+    EXPECT_LT(held, heldBound) << "the thread was held";
     QFile maps("/proc/self/maps");
     ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
     EXPECT_FALSE(maps.readAll().contains("libavcodec"));

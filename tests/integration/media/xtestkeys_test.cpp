@@ -19,7 +19,7 @@ public:
                                                 QStringLiteral("-nolisten"), QStringLiteral("tcp"),
                                                 QStringLiteral("-screen"), QStringLiteral("0"),
                                                 QStringLiteral("640x480x24")});
-        QDeadlineTimer deadline(10000);
+        QDeadlineTimer deadline(60000);
         while (!m_server.canReadLine() && !deadline.hasExpired() && m_server.state() != QProcess::NotRunning)
             m_server.waitForReadyRead(100);
         const QByteArray number = m_server.readLine().trimmed();
@@ -61,7 +61,7 @@ TEST(XTestMediaKeys, PlayNextAndPreviousReachTheXServer)
         EXPECT_TRUE(keys.sendMediaKey(type, true));
         EXPECT_TRUE(keys.sendMediaKey(type, false));
         QList<int> seen;
-        QDeadlineTimer deadline(3000);
+        QDeadlineTimer deadline(60000);
         while (seen.size() < 2 && !deadline.hasExpired()) {
             while (XPending(display)) {
                 XEvent event;

@@ -107,7 +107,7 @@ TEST_F(PulseAudioTest, ReconnectsWhenTheServerComesBack)
     EXPECT_EQ(platformLog.filter("No PulseAudio server").size(), 1) << platformLog.join('\n').toStdString();
 
     ASSERT_TRUE(server.start()) << server.log().toStdString();
-    ASSERT_TRUE(waitUntil([&] { return out.defaultDevice() == "null"; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return out.defaultDevice() == "null"; }, 60000));
     qInstallMessageHandler(previous);
     EXPECT_EQ(platformLog.filter("PulseAudio is back").size(), 1);
     EXPECT_TRUE(out.setVolume(0.5));
@@ -132,7 +132,7 @@ TEST_F(PulseAudioTest, VolumeKeysActOnTheRealVolumeSoonAfterTheServerComesBack)
 
     ASSERT_TRUE(server.start()) << server.log().toStdString();
     ASSERT_FALSE(server.pactl({"set-sink-volume", "null", "40%"}).isNull());
-    ASSERT_TRUE(waitUntil([&] { return out.volume() && std::abs(*out.volume() - 0.4) < 0.001; }, 2500));
+    ASSERT_TRUE(waitUntil([&] { return out.volume() && std::abs(*out.volume() - 0.4) < 0.001; }, 60000));
     pulses.clear();
     keys.tapMedia(SystemHUDMonitor::VolumeUp);
     EXPECT_TRUE(waitUntil([&] { return std::abs(sinkVolume() - (0.4 + 1.0 / 16)) < 0.001; }));

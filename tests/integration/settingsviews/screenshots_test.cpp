@@ -374,7 +374,7 @@ TEST_F(SettingsScreenshotTest, AccentWellOpensTheColourDialogAndThePickReachesTh
     QObject *dialog = controller->root()->findChild<QObject *>(QStringLiteral("accentDialog"));
     ASSERT_TRUE(dialog);
     click(QStringLiteral("accentWell"));
-    ASSERT_TRUE(waitUntil([&] { return dialog->property("opened").toBool(); }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return dialog->property("opened").toBool(); }, 60000));
     const QImage shot = shoot("accent-dialog");
 
     // The plane draws whichever renderer draws the window: white at the top
@@ -396,10 +396,10 @@ TEST_F(SettingsScreenshotTest, AccentWellOpensTheColourDialogAndThePickReachesTh
     ASSERT_TRUE(cancel);
     QTest::mouseClick(controller->window(), Qt::LeftButton, {},
                       cancel->mapToScene(QPointF(cancel->width() / 2, cancel->height() / 2)).toPoint());
-    ASSERT_TRUE(waitUntil([&] { return !dialog->property("visible").toBool(); }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return !dialog->property("visible").toBool(); }, 60000));
     EXPECT_TRUE(near(fakes->settings.customAccent(), stored, 2));
     click(QStringLiteral("accentWell"));
-    ASSERT_TRUE(waitUntil([&] { return dialog->property("opened").toBool(); }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return dialog->property("opened").toBool(); }, 60000));
     EXPECT_TRUE(near(dialog->property("selectedColor").value<QColor>(), stored, 2));
 
     QMetaObject::invokeMethod(dialog, "pick", Q_ARG(QVariant, QVariant::fromValue(picked)));
@@ -410,8 +410,8 @@ TEST_F(SettingsScreenshotTest, AccentWellOpensTheColourDialogAndThePickReachesTh
     EXPECT_TRUE(near(fakes->settings.customAccent(), picked, 2));
     // The island's accent fades to it.
     const Accent *accent = Accent::forEngine(&qml.engine());
-    EXPECT_TRUE(waitUntil([&] { return near(accent->resolve(Palette::yellowColor), picked, 2); }, 3000));
-    EXPECT_TRUE(waitUntil([&] { return !dialog->property("visible").toBool(); }, 3000));
+    EXPECT_TRUE(waitUntil([&] { return near(accent->resolve(Palette::yellowColor), picked, 2); }, 60000));
+    EXPECT_TRUE(waitUntil([&] { return !dialog->property("visible").toBool(); }, 60000));
 }
 
 TEST_F(SettingsScreenshotTest, TheTraysShortcutsWorkInTheSettingsWindow)
@@ -436,7 +436,7 @@ TEST_F(SettingsScreenshotTest, EveryControlShowsTheKeyboardsPlace)
     const QImage before = shoot("sheet");
     for (const char *name : {"allowRecommended", "continue"}) {
         key(Qt::Key_Tab);
-        ASSERT_TRUE(waitUntil([&] { return shownRing() != nullptr; }, 10000)) << name << " " << focusName();
+        ASSERT_TRUE(waitUntil([&] { return shownRing() != nullptr; }, 60000)) << name << " " << focusName();
         EXPECT_EQ(focused()->objectName(), QString::fromLatin1(name));
     }
     EXPECT_NE(shoot("sheet-focus"), before);

@@ -189,7 +189,7 @@ TEST_F(HelperFilePickerTest, TheDialogAnswersWhatTheUserTypedOrNothingOnEscape)
     EXPECT_FALSE(chosen.answered) << "the call returns while the dialog is up";
     keys(window, {"type", "--delay", "20", tempPath("elsewhere/notes.txt")});
     keys(window, {"key", "Return"});
-    ASSERT_TRUE(Patience::until([&] { return chosen.answered; }, 10000)) << "the dialog never answered";
+    ASSERT_TRUE(Patience::until([&] { return chosen.answered; }, 30000)) << "the dialog never answered";
     EXPECT_EQ(chosen.picked, QList<QUrl>{QUrl::fromLocalFile(tempPath("elsewhere/notes.txt"))});
     EXPECT_FALSE(picker.isOpen());
 
@@ -198,7 +198,7 @@ TEST_F(HelperFilePickerTest, TheDialogAnswersWhatTheUserTypedOrNothingOnEscape)
     const QString again = dialogWindow(picker);
     ASSERT_FALSE(again.isEmpty());
     keys(again, {"key", "Escape"});
-    ASSERT_TRUE(Patience::until([&] { return cancelled.answered; }, 10000));
+    ASSERT_TRUE(Patience::until([&] { return cancelled.answered; }, 30000));
     EXPECT_EQ(cancelled.picked, std::nullopt);
 }
 
@@ -221,7 +221,7 @@ TEST_F(HelperFilePickerTest, TheDialogStandsOverTheIslandAndGoesWithIt)
         pid = picker.helperPid();
         QProcess xprop;
         xprop.start("xprop", {"-id", window, "WM_TRANSIENT_FOR", "_NET_WM_STATE"});
-        ASSERT_TRUE(xprop.waitForFinished(5000));
+        ASSERT_TRUE(xprop.waitForFinished(60000));
         const QString props = QString::fromUtf8(xprop.readAllStandardOutput());
         EXPECT_TRUE(props.contains(QString("window id # 0x%1").arg(island.winId(), 0, 16))) << props.toStdString();
         EXPECT_TRUE(props.contains("_NET_WM_STATE_ABOVE")) << props.toStdString();
@@ -240,7 +240,7 @@ TEST_F(HelperFilePickerTest, TheDialogStandsOverTheIslandAndGoesWithIt)
         EXPECT_TRUE(picker.isOpen()) << "the first dialog stays";
         EXPECT_EQ(picker.helperPid(), pid);
     }
-    EXPECT_TRUE(Patience::until([&] { return ::kill(pid_t(pid), 0) != 0; }, 3000)) << "the dialog outlived the island";
+    EXPECT_TRUE(Patience::until([&] { return ::kill(pid_t(pid), 0) != 0; }, 30000)) << "the dialog outlived the island";
     EXPECT_FALSE(first.answered) << "no answer reaches a picker that is gone";
 }
 

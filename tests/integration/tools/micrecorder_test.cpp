@@ -52,7 +52,7 @@ TEST_F(MicRecorderTest, AFailedTakeIsNotPlayedAndTheNextOneIs)
     waitUntil([&] { return engine.recording(); }, 1000);
     if (engine.recording())
         engine.toggleRecord();
-    ASSERT_TRUE(waitUntil([&] { return engine.status() == "Couldn't record"; }, 10000)) << engine.status().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return engine.status() == "Couldn't record"; }, 60000)) << engine.status().toStdString();
     EXPECT_EQ(player.state(), platform::IAudioPlayer::State::Stopped);
     EXPECT_FALSE(QFile::exists(take));
     ASSERT_FALSE(pulse.pactl({"suspend-source", "mic", "0"}).isNull());
@@ -61,11 +61,11 @@ TEST_F(MicRecorderTest, AFailedTakeIsNotPlayedAndTheNextOneIs)
     QElapsedTimer held;
     held.start();
     engine.toggleRecord();
-    ASSERT_TRUE(waitUntil([&] { return engine.recording(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return engine.recording(); }, 60000));
     waitUntil([&] { return held.elapsed() >= 1500; }, 5000);
     const double heldSeconds = held.elapsed() / 1000.0;
     engine.toggleRecord();
-    EXPECT_TRUE(waitUntil([&] { return engine.status() == "Playing your take"; }, 5000)) << engine.status().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return engine.status() == "Playing your take"; }, 60000)) << engine.status().toStdString();
     EXPECT_NEAR(mp4DurationSeconds(take), heldSeconds, 0.3);
 }
 

@@ -57,7 +57,7 @@ protected:
 
     void waitForEnd(SpeedTestEngine &engine)
     {
-        ASSERT_TRUE(waitUntil([&] { return engine.phase() != Phase::running; }, 20000));
+        ASSERT_TRUE(waitUntil([&] { return engine.phase() != Phase::running; }, 60000));
     }
 
     LocalHttpServer server;

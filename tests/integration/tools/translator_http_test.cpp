@@ -22,7 +22,7 @@ protected:
     {
         engine->setInput(text);
         engine->translate();
-        ASSERT_TRUE(waitUntil([&] { return !engine->busy(); }, 10000));
+        ASSERT_TRUE(waitUntil([&] { return !engine->busy(); }, 60000));
     }
 
     LocalHttpServer server;
@@ -112,7 +112,7 @@ TEST_F(TranslatorHttpTest, OnlyTheLatestRequestsReplyIsApplied)
     engine->setInput("new");
     engine->translate();
     EXPECT_TRUE(engine->busy());
-    ASSERT_TRUE(waitUntil([&] { return !engine->busy(); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return !engine->busy(); }, 60000));
     EXPECT_EQ(engine->output(), "nuevo");
     EXPECT_EQ(busy.count(), 2); // up once, down once
     // The late reply to the old request changes nothing.

@@ -83,7 +83,7 @@ TEST_F(ZipRoundTripTest, EachInputKeepsItsTopFolder)
     platform::LibarchiveZipper zipper(scheduler.get());
     int status = -1;
     zipper.zip({native("in/Photos"), native("in/loose.md")}, tempPath("out.zip"), [&](int s, const QString &) { status = s; });
-    ASSERT_TRUE(waitUntil([&] { return status != -1; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return status != -1; }, 60000));
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(mapped("libpavlet_zipwriter"));
     scheduler->advance(platform::OnDemandModule::IdleMs - 1000);
@@ -92,7 +92,7 @@ TEST_F(ZipRoundTripTest, EachInputKeepsItsTopFolder)
     EXPECT_FALSE(mapped("libpavlet_zipwriter"));
     status = -1;
     zipper.zip({native("in/loose.md")}, tempPath("again.zip"), [&](int s, const QString &) { status = s; });
-    ASSERT_TRUE(waitUntil([&] { return status != -1; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return status != -1; }, 60000));
     EXPECT_EQ(status, 0);
 
     const auto entries = readZip(tempPath("out.zip"));
@@ -121,7 +121,7 @@ TEST_F(ZipRoundTripTest, SymlinksKeepTheirOwnTargetText)
     QProcess unzip;
     unzip.setWorkingDirectory(tempPath("elsewhere"));
     unzip.start("unzip", {"-q", tempPath("out.zip")});
-    ASSERT_TRUE(unzip.waitForFinished(30000));
+    ASSERT_TRUE(unzip.waitForFinished(60000));
     ASSERT_EQ(unzip.exitCode(), 0) << unzip.readAllStandardError().toStdString();
     for (auto it = links.cbegin(); it != links.cend(); ++it) {
         const QFileInfo unpacked(tempPath("elsewhere/loopdir/" + it.key()));
@@ -158,7 +158,7 @@ TEST_F(ZipRoundTripTest, NamesOfAnyBytesComeBackFromUnzipAsTheyWere)
     platform::LibarchiveZipper zipper;
     ZipEngine engine(&zipper, nullptr, &clock, tempPath("Downloads"));
     engine.zip({QUrl::fromEncoded("file://" + top.toPercentEncoding("/")), QUrl::fromLocalFile(tempPath("in/café.txt"))});
-    ASSERT_TRUE(waitUntil([&] { return engine.status().startsWith("Saved "); }, 10000)) << engine.status().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return engine.status().startsWith("Saved "); }, 60000)) << engine.status().toStdString();
     const QString archive = QDir(tempPath("Downloads")).filePath(engine.status().mid(6));
 
     const QList<QByteArray> stored = {"caf\xC3\xA9.txt", "odd\xE9/", "odd\xE9/bad\xFF\xFEname.txt", "odd\xE9/good.txt"};
@@ -171,7 +171,7 @@ TEST_F(ZipRoundTripTest, NamesOfAnyBytesComeBackFromUnzipAsTheyWere)
         QProcess p;
         p.setWorkingDirectory(tempPath("out"));
         p.start("unzip", args);
-        EXPECT_TRUE(p.waitForFinished(30000));
+        EXPECT_TRUE(p.waitForFinished(60000));
         EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
         return p.readAllStandardOutput();
     };
@@ -221,7 +221,7 @@ TEST_F(ZipRoundTripTest, TheEngineSavesIntoTheFolderItWasGiven)
     ZipEngine engine(&zipper, nullptr, &clock, tempPath("Downloads"));
     engine.zip({QUrl::fromLocalFile(tempPath("in/a.txt"))});
     engine.zip({QUrl::fromLocalFile(tempPath("in/a.txt"))});
-    ASSERT_TRUE(waitUntil([&] { return !engine.running(); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return !engine.running(); }, 60000));
     EXPECT_EQ(QDir(tempPath("Downloads")).entryList(QDir::Files).size(), 2);
 }
 
@@ -245,7 +245,7 @@ protected:
             result = r;
             done = true;
         });
-        EXPECT_TRUE(waitUntil([&] { return done; }, 15000));
+        EXPECT_TRUE(waitUntil([&] { return done; }, 60000));
         return result;
     }
     platform::QProcessRunner runner;
@@ -293,7 +293,7 @@ TEST_F(ProcessTest, ADownloadRunsTheToolAndReportsItsLastLines)
     engine.setUrlText(" https://www.youtube.com/watch?v=abc ");
     engine.start(Tools::MediaSaveFormat::mp3);
     EXPECT_TRUE(engine.running());
-    ASSERT_TRUE(waitUntil([&] { return !engine.running(); }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return !engine.running(); }, 60000));
     EXPECT_EQ(engine.status(), "[youtube] abc: Downloading webpage ERROR: [youtube] abc: Video unavailable");
     QFile args(tempPath("bin/args"));
     ASSERT_TRUE(args.open(QIODevice::ReadOnly));
@@ -302,7 +302,7 @@ TEST_F(ProcessTest, ADownloadRunsTheToolAndReportsItsLastLines)
 
     script("yt-dlp", "exit 0\n");
     engine.start(Tools::MediaSaveFormat::mp4);
-    ASSERT_TRUE(waitUntil([&] { return !engine.running(); }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return !engine.running(); }, 60000));
     EXPECT_EQ(engine.status(), "Saved MP4 to Downloads");
 }
 

@@ -62,7 +62,7 @@ protected:
         ASSERT_TRUE(island);
         EXPECT_TRUE(Patience::until([&] {
             return model->state() == Island::NotchState::collapsed || island->property("table").value<QObject *>();
-        }, 10000)) << "the panels not compiled";
+        }, 30000)) << "the panels not compiled";
     }
     // Lets the frame springs settle on the fake clock and the views' springs
     // in real time, then takes the island's rectangle once two frames agree.

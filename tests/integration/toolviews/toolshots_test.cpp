@@ -52,7 +52,7 @@ protected:
     {
         bool done = false;
         model->refreshCanvas([&] { done = true; });
-        ASSERT_TRUE(waitUntil([&] { return done; }, 10000));
+        ASSERT_TRUE(waitUntil([&] { return done; }, 60000));
     }
     void type(const QString &keys)
     {

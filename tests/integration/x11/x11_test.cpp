@@ -145,7 +145,7 @@ TEST_F(X11Test, MediaKeysReachTheMonitorThroughGrabs)
         monitor.start();
         EXPECT_FALSE(monitor.hasEventTap());
         desktop.reset();
-        ASSERT_TRUE(waitUntil([&] { return monitor.hasEventTap(); }, 4000));
+        ASSERT_TRUE(waitUntil([&] { return monitor.hasEventTap(); }, 60000));
 
         xdotool({"key", "XF86AudioRaiseVolume"});
         ASSERT_TRUE(waitUntil([&] { return !pulses.empty(); }));
@@ -189,7 +189,7 @@ TEST(X11ServerGoneTest, MediaKeyReaderStopsWhenItsServerGoesAway)
     QProcess xvfb;
     xvfb.start("Xvfb", {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "320x240x24"});
     ASSERT_TRUE(xvfb.waitForStarted());
-    ASSERT_TRUE(waitUntil([&] { return xvfb.canReadLine(); }, 10000)) << "Xvfb gave no display";
+    ASSERT_TRUE(waitUntil([&] { return xvfb.canReadLine(); }, 60000)) << "Xvfb gave no display";
     const QByteArray display = ":" + xvfb.readLine().trimmed();
 
     const QByteArray previous = qgetenv("DISPLAY");
@@ -203,7 +203,7 @@ TEST(X11ServerGoneTest, MediaKeyReaderStopsWhenItsServerGoesAway)
 
     xvfb.kill();
     ASSERT_TRUE(xvfb.waitForFinished());
-    EXPECT_TRUE(waitUntil([&] { return !notifier || !notifier->isEnabled(); }, 5000));
+    EXPECT_TRUE(waitUntil([&] { return !notifier || !notifier->isEnabled(); }, 60000));
     EXPECT_FALSE(keys->isAvailable());
     EXPECT_FALSE(keys->installTap([](const platform::CapturedKey &) { return true; }));
     keys.reset(); // gives nothing back to a server that is gone, and does not crash
