@@ -23,6 +23,7 @@
 #include "style/accent.h"
 #include "update/updateservice.h"
 
+#include "platform/linux/accessibilitybusfollower.h"
 #include "platform/linux/autostartloginitem.h"
 #include "platform/linux/bluezbluetooth.h"
 #include "platform/linux/desktopactivationpolicy.h"
@@ -116,6 +117,8 @@ struct CompositionRoot::LinuxBackends {
     platform::EwmhWorkspace workspace;
     platform::DesktopActivationPolicy activation;
     platform::DesktopStatusTray tray{QDBusConnection::sessionBus()};
+    // A screen reader started after the island finds it.
+    platform::AccessibilityBusFollower accessibility;
     platform::LibarchiveZipper zipper{&scheduler};
     platform::HelperFilePicker filePicker;
     platform::QProcessRunner processes;

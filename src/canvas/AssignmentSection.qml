@@ -50,6 +50,7 @@ Column {
         model: root.section.items
         IslandPressStyle {
             id: row
+            keys: true
             required property canvasAssignment modelData
             width: root.width
             height: content.implicitHeight

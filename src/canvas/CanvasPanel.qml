@@ -48,6 +48,7 @@ Item {
             Layout.fillWidth: true
             spacing: IslandStyle.spacingMedium
             IslandIconButton {
+                keys: true
                 systemName: "chevron.left"
                 size: IslandStyle.fontBody
                 color: root.red
@@ -61,11 +62,8 @@ Item {
             ColumnLayout {
                 spacing: 1
                 Layout.fillWidth: true
-                Text {
+                IslandText {
                     objectName: "greeting"
-                    textFormat: Text.PlainText
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
                     Layout.fillWidth: true
                     text: root.greeting
                     elide: Text.ElideRight
@@ -75,21 +73,15 @@ Item {
                     font.weight: Font.DemiBold
                     color: IslandPalette.textPrimary
                 }
-                Text {
-                    textFormat: Text.PlainText
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
+                IslandText {
                     text: qsTr("Your Canvas")
                     font.family: IslandStyle.roundedFamily
                     font.pixelSize: IslandStyle.fontFootnote
                     color: root.red
                 }
             }
-            Text {
+            IslandText {
                 objectName: "summary"
-                textFormat: Text.PlainText
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
                 Layout.leftMargin: IslandStyle.spacing
                 text: CanvasViews.summary(root.board, root.problem, root.firstLoad)
                 horizontalAlignment: Text.AlignRight
@@ -99,11 +91,8 @@ Item {
             }
         }
 
-        Text {
+        IslandText {
             objectName: "canvasProblem"
-            textFormat: Text.PlainText
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
             visible: root.problem !== ""
             Layout.fillWidth: true
             text: root.problem
@@ -120,10 +109,7 @@ Item {
             Layout.fillWidth: true
             Layout.topMargin: IslandStyle.spacingSmall
             spacing: IslandStyle.spacingSmall
-            Text {
-                textFormat: Text.PlainText
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
+            IslandText {
                 Layout.fillWidth: true
                 text: CanvasViews.emptyTitle(root.hasCredentials, root.firstName, root.loading, root.waitingForKeyring,
                                              root.keyringProblem)
@@ -133,10 +119,7 @@ Item {
                 font.weight: Font.Medium
                 color: IslandPalette.textPrimary
             }
-            Text {
-                textFormat: Text.PlainText
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
+            IslandText {
                 Layout.fillWidth: true
                 text: CanvasViews.emptyDetail(root.hasCredentials || root.waitingForKeyring, root.firstLoad, root.keyringProblem)
                 wrapMode: Text.WordWrap

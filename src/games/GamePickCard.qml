@@ -16,11 +16,18 @@ Item {
     // The picture: a QML file.
     property url preview
     signal clicked()
+    // A stop of the Tab order; the arcade moves the keyboard between cards
+    // with the arrows too.
+    readonly property alias hasKeys: press.activeFocus
+    function takeKeys() { press.forceActiveFocus(Qt.TabFocusReason) }
 
     implicitHeight: row.implicitHeight + 2 * IslandStyle.spacingMedium
 
     IslandPressStyle {
+        id: press
         anchors.fill: parent
+        keys: true
+        rimRadius: IslandStyle.radiusCard
         pressed: area.pressed
         label: root.title
         Accessible.description: root.detail
@@ -51,10 +58,7 @@ Item {
                     objectName: "cardTexts"
                     Layout.fillWidth: true
                     spacing: IslandStyle.spacingHair
-                    Text {
-                        textFormat: Text.PlainText
-                        Accessible.role: Accessible.StaticText
-                        Accessible.name: text
+                    IslandText {
                         Layout.fillWidth: true
                         elide: Text.ElideRight
                         text: root.title
@@ -63,10 +67,7 @@ Item {
                         font.weight: Font.Medium
                         color: IslandPalette.textPrimary
                     }
-                    Text {
-                        textFormat: Text.PlainText
-                        Accessible.role: Accessible.StaticText
-                        Accessible.name: text
+                    IslandText {
                         Layout.fillWidth: true
                         elide: Text.ElideRight
                         text: root.detail
@@ -85,10 +86,7 @@ Item {
                     objectName: "record"
                     visible: root.recordText.length > 0
                     spacing: GameViews.titleSpacing
-                    Text {
-                        textFormat: Text.PlainText
-                        Accessible.role: Accessible.StaticText
-                        Accessible.name: text
+                    IslandText {
                         anchors.right: parent.right
                         text: root.bestLabel
                         font.family: IslandStyle.roundedFamily

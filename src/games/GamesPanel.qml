@@ -46,28 +46,23 @@ Item {
                 objectName: "gamesBack"
                 systemName: GameViews.backSymbol(root.page)
                 help: GameViews.backHelp(root.page)
+                keys: true
                 size: GameViews.backButtonSize
                 color: root.gold
                 onClicked: root.goBack()
             }
             Column {
                 spacing: GameViews.titleSpacing
-                Text {
+                IslandText {
                     objectName: "gamesTitle"
-                    textFormat: Text.PlainText
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
                     text: GameViews.pageTitle(root.page)
                     font.family: IslandStyle.roundedFamily
                     font.pixelSize: IslandStyle.fontCallout
                     font.weight: Font.DemiBold
                     color: IslandPalette.textPrimary
                 }
-                Text {
+                IslandText {
                     objectName: "gamesSubtitle"
-                    textFormat: Text.PlainText
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
                     text: GameViews.pageSubtitle(root.page)
                     font.family: IslandStyle.roundedFamily
                     font.pixelSize: IslandStyle.fontCaption
@@ -191,6 +186,29 @@ Item {
             contentHeight: cards.implicitHeight
             boundsBehavior: Flickable.StopAtBounds
 
+            // Shown to the user, the arcade holds the keyboard: Down and Up
+            // go through the cards (from the first or the last), Tab too.
+            Component.onCompleted: if (root.live) forceActiveFocus()
+            onShownChanged: if (shown) forceActiveFocus()
+            function step(by) {
+                let at = -1
+                for (let i = 0; i < cardRepeater.count; ++i)
+                    if (cardRepeater.itemAt(i).hasKeys)
+                        at = i
+                const next = at < 0 ? (by > 0 ? 0 : cardRepeater.count - 1)
+                                    : Math.max(0, Math.min(cardRepeater.count - 1, at + by))
+                if (next >= 0)
+                    cardRepeater.itemAt(next).takeKeys()
+            }
+            function reveal(card) {
+                if (card.y < contentY)
+                    contentY = card.y
+                else if (card.y + card.height > contentY + height)
+                    contentY = Math.min(card.y + card.height - height, contentHeight - height)
+            }
+            Keys.onDownPressed: step(1)
+            Keys.onUpPressed: step(-1)
+
             GameCards {
                 id: cardList
                 engines: root.engines
@@ -201,8 +219,10 @@ Item {
                 width: hub.width
                 spacing: IslandStyle.spacing
                 Repeater {
+                    id: cardRepeater
                     model: cardList
                     GamePickCard {
+                        id: card
                         required property int game
                         required property string accentName
                         required property bool resolvesAccent
@@ -213,6 +233,7 @@ Item {
                                 : IslandPalette[accentName]
                         preview: Qt.resolvedUrl(mark)
                         onClicked: root.gameOpened(game)
+                        onHasKeysChanged: if (hasKeys) hub.reveal(card)
                     }
                 }
             }

@@ -40,7 +40,7 @@ Item {
             parent: root.menuBounds ? root.menuBounds : menuButton
             Repeater {
                 model: root.home.stripIsMenu ? root.home.chromeIcons : []
-                MenuItem {
+                IslandMenuItem {
                     required property chromeCell modelData
                     text: modelData.title
                     onTriggered: root.model.openChromeIcon(modelData.id)

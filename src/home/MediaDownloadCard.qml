@@ -72,7 +72,7 @@ ModuleCard {
                     id: menu
                     objectName: "saveMenu"
                     MenuSeparator {}
-                    MenuItem { text: qsTr("How it works"); onTriggered: root.home.openHelpPage() }
+                    IslandMenuItem { text: qsTr("How it works"); onTriggered: root.home.openHelpPage() }
                     // The formats go in ahead of the divider once the menu
                     // holds its own items, however late the card is built.
                     Component.onCompleted: {
@@ -83,7 +83,7 @@ ModuleCard {
                 }
                 Component {
                     id: formatItem
-                    MenuItem {
+                    IslandMenuItem {
                         required property int format
                         text: root.engine.formatLabel(format)
                         onTriggered: root.engine.start(format)

@@ -28,6 +28,8 @@ ModuleCard {
         // Scrolled lines stay inside the field, out of the card's padding.
         clip: true
         ScrollBar.vertical.policy: ScrollBar.AlwaysOff
+        // Wrapped, it never scrolls sideways: no bar for a screen reader to meet.
+        ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
         TextArea {
             id: field
             padding: 0

@@ -31,6 +31,9 @@ Item {
         topPadding: 3
         bottomPadding: 3
         font.pixelSize: IslandStyle.fontFootnote
+        // A screen reader's press clicks it (the control's own press action
+        // does nothing here).
+        Accessible.onPressAction: if (small.enabled) small.clicked()
         contentItem: Text {
             textFormat: Text.PlainText
             text: small.text
@@ -58,10 +61,7 @@ Item {
 
         Layout.fillWidth: true
         spacing: IslandStyle.spacing
-        Text {
-            textFormat: Text.PlainText
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
+        IslandText {
             Layout.preferredWidth: 48
             text: sliderRow.label
             font.pixelSize: IslandStyle.fontBody
@@ -104,10 +104,7 @@ Item {
                 color: slider.pressed ? Qt.darker(IslandPalette.white, 1.15) : IslandPalette.white
             }
         }
-        Text {
-            textFormat: Text.PlainText
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
+        IslandText {
             Layout.preferredWidth: 32
             horizontalAlignment: Text.AlignRight
             text: IslandViews.displayedValue(sliderRow.current)
@@ -125,6 +122,8 @@ Item {
                     leftPadding: 0
                     rightPadding: 0
                     text: modelData < 0 ? "\u2212" : "+"
+                    // Read out with the slider it nudges.
+                    Accessible.name: (modelData < 0 ? qsTr("Less %1") : qsTr("More %1")).arg(sliderRow.label)
                     enabled: modelData < 0 ? sliderRow.current > sliderRow.from : sliderRow.current < sliderRow.to
                     onClicked: sliderRow.write(sliderRow.current + modelData)
                 }
@@ -174,20 +173,14 @@ Item {
                 Layout.fillWidth: true
                 ColumnLayout {
                     spacing: IslandStyle.spacingHair
-                    Text {
-                        textFormat: Text.PlainText
-                        Accessible.role: Accessible.StaticText
-                        Accessible.name: text
+                    IslandText {
                         text: root.expanded ? qsTr("Expanded island") : qsTr("Notch")
                         font.pixelSize: IslandStyle.fontHeadline
                         font.family: IslandStyle.roundedFamily
                         font.weight: Font.DemiBold
                         color: IslandPalette.white
                     }
-                    Text {
-                        textFormat: Text.PlainText
-                        Accessible.role: Accessible.StaticText
-                        Accessible.name: text
+                    IslandText {
                         text: qsTr("Esc to finish")
                         font.pixelSize: IslandStyle.fontFootnote
                         font.weight: Font.Medium
@@ -227,10 +220,7 @@ Item {
                 visible: root.expanded
                 Layout.fillWidth: true
                 spacing: IslandStyle.spacingLarge
-                Text {
-                    textFormat: Text.PlainText
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
+                IslandText {
                     Layout.fillWidth: true
                     wrapMode: Text.WordWrap
                     text: qsTr("Nudge home. Y only moves down, never above the notch.")
@@ -258,10 +248,7 @@ Item {
                 visible: !root.expanded
                 Layout.fillWidth: true
                 spacing: IslandStyle.spacingLarge
-                Text {
-                    textFormat: Text.PlainText
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
+                IslandText {
                     Layout.fillWidth: true
                     wrapMode: Text.WordWrap
                     text: root.showsFloatingPill
@@ -287,10 +274,7 @@ Item {
                         root.model.islandEditPreview = Island.IslandEditPreview.idle
                     }
                 }
-                Text {
-                    textFormat: Text.PlainText
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
+                IslandText {
                     Layout.topMargin: IslandStyle.spacingHair
                     text: qsTr("Preview")
                     font.pixelSize: IslandStyle.fontFootnote

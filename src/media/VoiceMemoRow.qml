@@ -40,6 +40,7 @@ Rectangle {
             height: MediaText.memoButtonSize
             IslandPressStyle {
                 id: play
+                keys: true
                 anchors.verticalCenter: parent.verticalCenter
                 implicitWidth: MediaText.memoButtonSize
                 implicitHeight: MediaText.memoButtonSize
@@ -92,6 +93,7 @@ Rectangle {
             }
             IslandIconButton {
                 id: star
+                keys: true
                 anchors.right: chevron.left
                 anchors.verticalCenter: parent.verticalCenter
                 systemName: root.memo.favorite ? "star.fill" : "star"
@@ -158,6 +160,7 @@ Rectangle {
                     height: mp3.implicitHeight
                     IslandPressStyle {
                         id: mp3
+                        keys: true
                         enabled: !root.exporting
                         pressed: mp3Area.pressed
                         label: qsTr("Save an MP3 to Downloads")
@@ -187,6 +190,7 @@ Rectangle {
                         ToolTip.delay: 600
                     }
                     IslandIconButton {
+                        keys: true
                         anchors.right: parent.right
                         anchors.verticalCenter: parent.verticalCenter
                         systemName: "xmark.circle.fill"

@@ -26,6 +26,7 @@ Item {
         height: MediaText.memosHeaderHeight
         IslandIconButton {
             id: back
+            keys: true
             anchors.verticalCenter: parent.verticalCenter
             systemName: "chevron.left"
             size: IslandStyle.fontBody
@@ -49,6 +50,7 @@ Item {
             }
         }
         IslandIconButton {
+            keys: true
             visible: root.engine.isPlaying
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
@@ -82,10 +84,7 @@ Item {
                 spacing: IslandStyle.spacing
                 Symbol { anchors.horizontalCenter: parent.horizontalCenter; name: "waveform"; size: IslandStyle.fontLarge; color: root.coral }
                 CardText { anchors.horizontalCenter: parent.horizontalCenter; text: qsTr("No memos yet") }
-                Text {
-                    textFormat: Text.PlainText
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
+                IslandText {
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.WordWrap
@@ -136,10 +135,7 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             spacing: IslandStyle.spacing
             VoiceMeter { anchors.verticalCenter: parent.verticalCenter; level: root.engine.level }
-            Text {
-                textFormat: Text.PlainText
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
+            IslandText {
                 anchors.verticalCenter: parent.verticalCenter
                 text: MediaText.memoTimeText(root.engine.elapsed)
                 font.family: IslandStyle.digitsFamily
@@ -150,6 +146,7 @@ Item {
             VoiceMeter { anchors.verticalCenter: parent.verticalCenter; level: root.engine.level }
         }
         IslandPressStyle {
+            keys: true
             anchors.horizontalCenter: parent.horizontalCenter
             implicitWidth: MediaText.recordSize
             implicitHeight: MediaText.recordSize

@@ -131,12 +131,15 @@ void IslandEditController::buildPanels()
     if (!m_shade) {
         m_shade = std::make_unique<QQuickWindow>();
         m_shade->setObjectName(shadeId);
+        // Named as a screen reader or a window list reads them.
+        m_shade->setTitle(QStringLiteral("Island outline"));
         m_shade->setFlags(common | Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus);
         clear(m_shade.get());
     }
     if (!m_controls) {
         m_controls = std::make_unique<QQuickWindow>();
         m_controls->setObjectName(controlsId);
+        m_controls->setTitle(QStringLiteral("Island editor"));
         m_controls->setFlags(common);
         clear(m_controls.get());
     }

@@ -70,6 +70,7 @@ SettingsCardBox {
         }
         SettingsSegment {
             objectName: "notchHours"
+            label: "Hour cycle"
             labels: ["12-hour", "24-hour"]
             selected: root.settings.notchUse24Hour ? 1 : 0
             onPicked: index => root.settings.notchUse24Hour = index === 1

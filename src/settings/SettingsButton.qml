@@ -24,6 +24,9 @@ Button {
     font.family: IslandStyle.roundedFamily
     font.weight: Font.DemiBold
     opacity: enabled ? 1 : IslandStyle.disabledOpacity
+    // A screen reader's press clicks it (the control's own press action
+    // does nothing here).
+    Accessible.onPressAction: if (enabled) clicked()
     // Return and Enter press a focused button as Space does.
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()

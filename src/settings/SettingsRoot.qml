@@ -77,6 +77,19 @@ Rectangle {
             Layout.preferredWidth: SettingsMetrics.sidebarWidth
             Layout.fillHeight: true
             activeFocusOnTab: true
+            // A screen reader meets the stop as the list of pages, named by
+            // the page shown: each arrow key's move is read out as the new
+            // name, and the rows below tell which one is selected.
+            Accessible.role: Accessible.PageTabList
+            Accessible.name: pageTitle(root.navigation.page)
+            Accessible.focusable: true
+            function pageTitle(page) {
+                const pages = root.navigation.pages
+                for (let i = 0; i < pages.length; ++i)
+                    if (pages[i].page === page)
+                        return pages[i].title
+                return ""
+            }
             Keys.onUpPressed: root.navigation.select(root.navigation.page - 1)
             Keys.onDownPressed: root.navigation.select(root.navigation.page + 1)
 

@@ -16,6 +16,12 @@ ScrollView {
     ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
     readonly property bool shown: Window.window !== null && Window.window.visible
     ScrollBar.vertical.policy: shown && contentHeight > availableHeight ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+    // Named for a screen reader.
+    Binding {
+        target: root.ScrollBar.vertical
+        property: "Accessible.name"
+        value: qsTr("Scroll")
+    }
 
     // Scrolls the least that brings item (on this page) into sight, with a
     // margin. The controls' focus rings ask for it as they show: a control

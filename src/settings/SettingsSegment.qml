@@ -10,6 +10,12 @@ Rectangle {
     required property list<string> labels
     required property int selected
     signal picked(int index)
+    // What is chosen here. The keyboard's stop is read out as that and the
+    // choice made, and again as Left or Right makes another.
+    property string label
+    Accessible.role: Accessible.Grouping
+    Accessible.name: (label.length > 0 ? label + ", " : "") + (labels[selected] ?? "")
+    Accessible.focusable: true
     implicitWidth: row.implicitWidth + 2 * IslandStyle.spacingHair
     implicitHeight: row.implicitHeight + 2 * IslandStyle.spacingHair
     radius: IslandStyle.radiusSmall

@@ -3,9 +3,11 @@ import QtQuick.Controls.Basic
 import Pavlet
 import Pavlet.Style
 
-// A text field with a rounded border, in the settings window's look.
+// A text field with a rounded border, in the settings window's look. A
+// screen reader names it by what it asks for, unless its view names it.
 TextField {
     id: root
+    Accessible.name: placeholderText
     font.pixelSize: IslandStyle.fontCallout
     color: IslandPalette.textPrimary
     placeholderTextColor: IslandPalette.textTertiary

@@ -25,6 +25,7 @@ Rectangle {
             Repeater {
                 model: ToolViews.convertModes()
                 IslandPressStyle {
+                    keys: true
                     required property convertMode modelData
                     pressed: chipArea.pressed
                     label: modelData.caption

@@ -18,6 +18,7 @@ Item {
     implicitWidth: ToolViews.calcKeyHeight
 
     IslandPressStyle {
+        keys: true
         anchors.fill: parent
         pressed: area.pressed
         label: root.key.label

@@ -30,6 +30,7 @@ Item {
             Layout.fillWidth: true
             spacing: IslandStyle.spacing
             IslandIconButton {
+                keys: true
                 systemName: "chevron.left"
                 size: IslandStyle.fontBody
                 color: root.amber
@@ -38,21 +39,15 @@ Item {
             }
             ColumnLayout {
                 spacing: 1
-                Text {
-                    textFormat: Text.PlainText
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
+                IslandText {
                     text: qsTr("Calculator")
                     font.family: IslandStyle.roundedFamily
                     font.pixelSize: IslandStyle.fontCallout
                     font.weight: Font.DemiBold
                     color: IslandPalette.textPrimary
                 }
-                Text {
+                IslandText {
                     objectName: "subtitle"
-                    textFormat: Text.PlainText
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
                     text: ToolViews.calcSubtitle(root.extras, root.engine.showAsFraction)
                     font.family: IslandStyle.roundedFamily
                     font.pixelSize: IslandStyle.fontCaption
@@ -61,14 +56,12 @@ Item {
             }
             Item { Layout.fillWidth: true }
             IslandPressStyle {
+                keys: true
                 pressed: unitsArea.pressed
                 label: root.extras ? qsTr("Pad") : qsTr("Units")
                 onActivated: root.extras = !root.extras
-                Text {
+                IslandText {
                     objectName: "unitsToggle"
-                    textFormat: Text.PlainText
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
                     text: root.extras ? qsTr("Pad") : qsTr("Units")
                     font.family: IslandStyle.roundedFamily
                     font.pixelSize: IslandStyle.fontFootnote
@@ -81,6 +74,7 @@ Item {
                 }
             }
             IslandIconButton {
+                keys: true
                 systemName: "delete.backward"
                 size: IslandStyle.fontCallout
                 color: IslandPalette.textSecondary

@@ -31,6 +31,7 @@ Item {
             Layout.fillWidth: true
             spacing: IslandStyle.spacing
             IslandIconButton {
+                keys: true
                 systemName: "chevron.left"
                 size: IslandStyle.fontBody
                 color: root.coral
@@ -39,21 +40,15 @@ Item {
             }
             ColumnLayout {
                 spacing: 1
-                Text {
-                    textFormat: Text.PlainText
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
+                IslandText {
                     text: qsTr("Pocket")
                     font.family: IslandStyle.roundedFamily
                     font.pixelSize: IslandStyle.fontCallout
                     font.weight: Font.DemiBold
                     color: IslandPalette.textPrimary
                 }
-                Text {
+                IslandText {
                     objectName: "subtitle"
-                    textFormat: Text.PlainText
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
                     text: ToolViews.pocketSubtitle(root.count, root.store.unsaved)
                     font.family: IslandStyle.roundedFamily
                     font.pixelSize: IslandStyle.fontCaption
@@ -62,13 +57,11 @@ Item {
             }
             Item { Layout.fillWidth: true; Layout.minimumWidth: IslandStyle.spacing }
             IslandPressStyle {
+                keys: true
                 pressed: clipboardArea.pressed
                 label: qsTr("Clipboard")
                 onActivated: root.clipboardHeld()
-                Text {
-                    textFormat: Text.PlainText
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
+                IslandText {
                     text: qsTr("Clipboard")
                     font.family: IslandStyle.roundedFamily
                     font.pixelSize: IslandStyle.fontFootnote
@@ -120,14 +113,11 @@ Item {
         }
 
         // What the last drop or "Clipboard" could not hold, by name.
-        Text {
+        IslandText {
             objectName: "pocketError"
             visible: text !== ""
             Layout.fillWidth: true
             text: root.store.lastError
-            textFormat: Text.PlainText
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
             elide: Text.ElideRight
             font.family: IslandStyle.roundedFamily
             font.pixelSize: IslandStyle.fontCaption
@@ -216,10 +206,7 @@ Item {
                         size: IslandStyle.fontLarge
                         color: root.coral
                     }
-                    Text {
-                        textFormat: Text.PlainText
-                        Accessible.role: Accessible.StaticText
-                        Accessible.name: text
+                    IslandText {
                         anchors.horizontalCenter: parent.horizontalCenter
                         text: qsTr("Drop files onto Pavlet")
                         font.family: IslandStyle.roundedFamily
@@ -227,10 +214,7 @@ Item {
                         font.weight: Font.Medium
                         color: IslandPalette.textPrimary
                     }
-                    Text {
-                        textFormat: Text.PlainText
-                        Accessible.role: Accessible.StaticText
-                        Accessible.name: text
+                    IslandText {
                         width: parent.width
                         horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.WordWrap

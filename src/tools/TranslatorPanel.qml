@@ -49,10 +49,7 @@ Item {
             id: labelRow
             anchors.centerIn: parent
             spacing: IslandStyle.spacingTiny
-            Text {
-                textFormat: Text.PlainText
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
+            IslandText {
                 anchors.verticalCenter: parent.verticalCenter
                 text: label.text
                 maximumLineCount: 1
@@ -77,7 +74,7 @@ Item {
         id: menu
         property bool withDetect: false
         signal chosen(string id)
-        MenuItem {
+        IslandMenuItem {
             visible: menu.withDetect
             height: visible ? implicitHeight : 0
             text: qsTr("Detect")
@@ -85,7 +82,7 @@ Item {
         }
         Instantiator {
             model: root.engine.languages
-            delegate: MenuItem {
+            delegate: IslandMenuItem {
                 required property translatorLanguage modelData
                 text: modelData.name
                 onTriggered: menu.chosen(modelData.id)
@@ -106,6 +103,7 @@ Item {
             implicitHeight: Math.max(back.height, titleColumn.implicitHeight)
             IslandIconButton {
                 id: back
+                keys: true
                 anchors.left: parent.left
                 anchors.verticalCenter: parent.verticalCenter
                 systemName: "chevron.left"
@@ -120,21 +118,15 @@ Item {
                 anchors.leftMargin: IslandStyle.spacing
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 1
-                Text {
-                    textFormat: Text.PlainText
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
+                IslandText {
                     text: qsTr("Translator")
                     font.family: IslandStyle.roundedFamily
                     font.pixelSize: IslandStyle.fontCallout
                     font.weight: Font.DemiBold
                     color: IslandPalette.textPrimary
                 }
-                Text {
+                IslandText {
                     objectName: "status"
-                    textFormat: Text.PlainText
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
                     text: ToolViews.translatorStatus(root.engine.busy, root.engine.status, root.engine.output,
                                                      root.engine.pairLabel)
                     font.family: IslandStyle.roundedFamily
@@ -147,6 +139,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: IslandStyle.spacing
                 IslandPressStyle {
+                    keys: true
                     objectName: "paste"
                     pressed: pasteArea.pressed
                     label: qsTr("Paste")
@@ -154,10 +147,7 @@ Item {
                         root.engine.pasteFromClipboard()
                         root.focusInput()
                     }
-                    Text {
-                        textFormat: Text.PlainText
-                        Accessible.role: Accessible.StaticText
-                        Accessible.name: text
+                    IslandText {
                         text: qsTr("Paste")
                         font.family: IslandStyle.roundedFamily
                         font.pixelSize: IslandStyle.fontFootnote
@@ -172,26 +162,16 @@ Item {
                         }
                     }
                 }
-                Text {
+                TextButton {
                     objectName: "clear"
-                    textFormat: Text.PlainText
-                    Accessible.role: Accessible.Button
-                    Accessible.name: text
-                    Accessible.onPressAction: {
-                        root.engine.clear()
-                        root.focusInput()
-                    }
                     visible: ToolViews.translatorShowsClear(root.engine.input, root.engine.output)
                     text: qsTr("Clear")
                     font.family: IslandStyle.roundedFamily
                     font.pixelSize: IslandStyle.fontFootnote
                     color: IslandPalette.textSecondary
-                    MouseArea {
-                        anchors.fill: parent
-                        onClicked: {
-                            root.engine.clear()
-                            root.focusInput()
-                        }
+                    onClicked: {
+                        root.engine.clear()
+                        root.focusInput()
                     }
                 }
             }
@@ -223,6 +203,7 @@ Item {
                     }
                 }
                 IslandIconButton {
+                    keys: true
                     anchors.verticalCenter: parent.verticalCenter
                     systemName: "arrow.left.arrow.right"
                     size: IslandStyle.fontFootnote
@@ -247,16 +228,14 @@ Item {
                 }
             }
             IslandPressStyle {
+                keys: true
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 pressed: translateArea.pressed
                 label: ToolViews.translateTitle(root.engine.busy)
                 onActivated: if (root.engine.canTranslate) root.engine.translate()
-                Text {
+                IslandText {
                     objectName: "translateButton"
-                    textFormat: Text.PlainText
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
                     text: ToolViews.translateTitle(root.engine.busy)
                     font.family: IslandStyle.roundedFamily
                     font.pixelSize: IslandStyle.fontBody
@@ -286,11 +265,8 @@ Item {
                 anchors.topMargin: IslandStyle.spacingMedium
                 anchors.bottomMargin: IslandStyle.spacingMedium
                 spacing: IslandStyle.spacingSmall
-                Text {
+                IslandText {
                     objectName: "inputLabel"
-                    textFormat: Text.PlainText
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
                     text: qsTr("Input")
                     font.family: IslandStyle.roundedFamily
                     font.pixelSize: IslandStyle.fontCaption
@@ -305,6 +281,8 @@ Item {
                     Layout.preferredHeight: ToolViews.translatorInputTextHeight(input.contentHeight,
                                                                                 inputMetrics.lineSpacing)
                     ScrollBar.vertical.policy: ScrollBar.AlwaysOff
+                    // Wrapped, it never scrolls sideways: no bar for a screen reader to meet.
+                    ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
                     TextArea {
                         id: input
                         objectName: "input"
@@ -354,31 +332,21 @@ Item {
                 spacing: IslandStyle.spacingSmall
                 RowLayout {
                     Layout.fillWidth: true
-                    Text {
-                        textFormat: Text.PlainText
-                        Accessible.role: Accessible.StaticText
-                        Accessible.name: text
+                    IslandText {
                         text: qsTr("Output")
                         font.family: IslandStyle.roundedFamily
                         font.pixelSize: IslandStyle.fontCaption
                         color: IslandPalette.textTertiary
                     }
                     Item { Layout.fillWidth: true; Layout.minimumWidth: IslandStyle.spacing }
-                    Text {
+                    TextButton {
                         objectName: "copy"
-                        textFormat: Text.PlainText
-                        Accessible.role: Accessible.Button
-                        Accessible.name: text
-                        Accessible.onPressAction: root.engine.copyOutput()
                         visible: root.engine.output.length > 0
                         text: qsTr("Copy")
                         font.family: IslandStyle.roundedFamily
                         font.pixelSize: IslandStyle.fontFootnote
                         color: root.sky
-                        MouseArea {
-                            anchors.fill: parent
-                            onClicked: root.engine.copyOutput()
-                        }
+                        onClicked: root.engine.copyOutput()
                     }
                 }
                 Flickable {
@@ -406,10 +374,7 @@ Item {
                         selectionColor: root.sky
                     }
                 }
-                Text {
-                    textFormat: Text.PlainText
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
+                IslandText {
                     visible: root.engine.output.length === 0
                     text: qsTr("Translation appears here")
                     font.family: IslandStyle.roundedFamily

@@ -7,8 +7,13 @@
 #include "tools/calculatorengine.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVariant>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace {
@@ -32,7 +37,7 @@ void heard(Journey &j, const char *where, const QStringList &texts = {})
 {
     const QStringList lines = screenReader(j, {QStringLiteral("walk")});
     ASSERT_FALSE(lines.isEmpty() || lines.first() == "no application") << where << ": nothing on the bus";
-    EXPECT_EQ(lines.filter(QRegularExpression("^unnamed\t")), QStringList{}) << where;
+    EXPECT_EQ(lines.filter(QRegularExpression("^(unnamed|inert)\t")), QStringList{}) << where;
     for (const QString &text : texts)
         EXPECT_FALSE(lines.filter(QRegularExpression("\t" + QRegularExpression::escape(text) + "$")).isEmpty())
             << where << " does not read \"" << text.toStdString() << "\"";
@@ -41,6 +46,13 @@ void heard(Journey &j, const char *where, const QStringList &texts = {})
 void press(Journey &j, const QString &name)
 {
     EXPECT_EQ(screenReader(j, {QStringLiteral("press"), name}), QStringList{"pressed"}) << name.toStdString();
+}
+
+bool editorShown()
+{
+    const auto windows = QGuiApplication::topLevelWindows();
+    return std::any_of(windows.begin(), windows.end(),
+                       [](QWindow *w) { return w->title() == "Island editor" && w->isVisible(); });
 }
 
 } // namespace
@@ -68,8 +80,51 @@ TEST(Accessibility, EveryControlNamedAndPressable)
          [](Journey &j) {
              EXPECT_TRUE(j.waitFor([&] { return j.island().calculator()->display() == "7"; }, 2000, "7 shown"));
          }},
-        {"the games list", [](Journey &j) { ASSERT_TRUE(j.collapse() && j.openFromStrip("Games")); },
-         [](Journey &j) { heard(j, "the games"); }},
+        {"the Modules menu's Translator, pressed by its action",
+         [](Journey &j) {
+             ASSERT_TRUE(j.collapse() && j.openHome());
+             press(j, "Modules");
+             heard(j, "the Modules menu", {"Translator", "Pocket"});
+             press(j, "Translator");
+         },
+         [](Journey &j) {
+             EXPECT_TRUE(j.waitFor([&] { return j.island().state() == Island::NotchState::translator; }, 3000));
+             heard(j, "the translator");
+         }},
+        {"every other tool", [](Journey &j) {
+             for (const char *tool : {"Pocket", "Voice memos"}) {
+                 ASSERT_TRUE(j.collapse() && j.openFromStrip(tool));
+                 heard(j, tool);
+             }
+         }},
+        {"the games list, a game opened by Down and Return",
+         [](Journey &j) {
+             ASSERT_TRUE(j.collapse() && j.openFromStrip("Games"));
+             heard(j, "the games");
+             j.hands().key("Down");
+             j.hands().key("Return");
+         },
+         [](Journey &j) {
+             EXPECT_TRUE(j.waitFor([&] { return j.island().activeGame() != PavletGame::hub; }, 3000, "a game"));
+         }},
+        {"Flap's card and field, flapped by the field's action",
+         [](Journey &j) {
+             j.island().openGame(PavletGame::hub);
+             ASSERT_TRUE(j.waitFor([&] { return screenReader(j, {"press", "Pavlet Flap"}) == QStringList{"pressed"}; }, 8000,
+                                   "Flap's card"));
+             // Before a run ("Tap or press space") or after a crash.
+             QQuickItem *card = nullptr;
+             ASSERT_TRUE(j.waitFor([&] { return (card = j.named(j.panel(), "flapCard")) && card->isVisible(); }, 8000,
+                                   "Flap's card"));
+             const QString line = card->property("line").toString();
+             EXPECT_TRUE(j.waitFor([&] { return screenReader(j, {"walk"}).filter(QRegularExpression("\t" + line + "$")).size(); },
+                                   8000, line));
+             heard(j, "Flap");
+             press(j, "Flap");
+         },
+         [](Journey &j) {
+             EXPECT_TRUE(j.waitFor([&] { return !j.named(j.panel(), "flapCard")->isVisible(); }, 3000, "a run"));
+         }},
         {"every settings page, chosen by its tab's action",
          [](Journey &j) {
              j.root().delegate().openSettings();
@@ -90,5 +145,42 @@ TEST(Accessibility, EveryControlNamedAndPressable)
                  heard(j, tab.toUtf8().constData());
              }
          }},
+        {"the island editor opened, turned and left by its buttons' actions",
+         [](Journey &j) {
+             press(j, "Edit on screen");
+             ASSERT_TRUE(j.waitFor(editorShown, 5000, "the editor"));
+             heard(j, "the editor");
+             press(j, "Expanded");
+             EXPECT_TRUE(j.waitFor([&] { return j.island().islandEditPhase() == Island::IslandEditPhase::expanded; },
+                                   3000, "expanded"));
+             press(j, "Done");
+         },
+         [](Journey &j) { EXPECT_TRUE(j.waitFor([] { return !editorShown(); }, 5000, "the editor to close")); }},
+        {"Quit Pavlet, pressed by its action",
+         [](Journey &j) {
+             bool quit = false;
+             QObject scope;
+             QObject::connect(&j.root().delegate(), &AppDelegate::quitRequested, &scope, [&] { quit = true; });
+             press(j, "General");
+             press(j, "Quit Pavlet");
+             EXPECT_TRUE(j.waitFor([&] { return quit; }, 3000, "quit"));
+         }},
     });
+}
+
+// The desktop's accessibility switched on once the program runs, as a
+// screen reader started later does: the reader finds the program and reads
+// Home. Runs only in a session whose switch starts off (session.sh --a11y-off).
+TEST(AccessibilityLater, AReaderStartedAfterTheProgramFindsIt)
+{
+    ASSERT_TRUE(qEnvironmentVariableIsEmpty("QT_LINUX_ACCESSIBILITY_ALWAYS_ON")) << "run through session.sh --a11y-off";
+    Journey j({.everyModule = true});
+    ASSERT_TRUE(j.start() && j.openHome());
+    QDBusMessage on = QDBusMessage::createMethodCall("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties",
+                                                     "Set");
+    on << QStringLiteral("org.a11y.Status") << QStringLiteral("ScreenReaderEnabled")
+       << QVariant::fromValue(QDBusVariant(true));
+    ASSERT_EQ(QDBusConnection::sessionBus().call(on).type(), QDBusMessage::ReplyMessage);
+    EXPECT_TRUE(j.waitFor([&] { return screenReader(j, {QStringLiteral("walk")}).contains("push button\tSettings"); },
+                          15000, "the reader to find Home"));
 }

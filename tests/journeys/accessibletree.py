@@ -2,8 +2,10 @@
 # Reads a running program as a screen reader does, through the desktop's
 # accessibility bus: the program is the application of that process id.
 #   accessibletree.py PID walk         one line a shown node: "role<TAB>name",
-#                                      and "unnamed<TAB>role<TAB>path" for a
-#                                      control a screen reader cannot name
+#                                      "unnamed<TAB>role<TAB>path" for a
+#                                      control a screen reader cannot name and
+#                                      "inert<TAB>role<TAB>name" for one it
+#                                      cannot press
 #   accessibletree.py PID press NAME   presses the first shown control of that
 #                                      name with its own action; "pressed"
 import sys
@@ -14,8 +16,20 @@ CONTROLS = {
     pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_TOGGLE_BUTTON, pyatspi.ROLE_CHECK_BOX, pyatspi.ROLE_RADIO_BUTTON,
     pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY, pyatspi.ROLE_PASSWORD_TEXT, pyatspi.ROLE_LIST_ITEM,
     pyatspi.ROLE_SLIDER, pyatspi.ROLE_MENU_ITEM, pyatspi.ROLE_PAGE_TAB, pyatspi.ROLE_COMBO_BOX,
-    pyatspi.ROLE_SPIN_BUTTON,
+    pyatspi.ROLE_SPIN_BUTTON, pyatspi.ROLE_SCROLL_BAR,
 }
+PRESSED = {
+    pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_TOGGLE_BUTTON, pyatspi.ROLE_CHECK_BOX, pyatspi.ROLE_RADIO_BUTTON,
+    pyatspi.ROLE_MENU_ITEM, pyatspi.ROLE_PAGE_TAB,
+}
+
+
+def actions(node):
+    try:
+        action = node.queryAction()
+    except NotImplementedError:
+        return None, []
+    return action, [action.getName(i).lower() for i in range(action.nActions)]
 
 
 def nodes(node, path=""):
@@ -40,9 +54,10 @@ def main():
             print(f"{node.getRoleName()}\t{name}")
             if role in CONTROLS and not name.strip():
                 print(f"unnamed\t{node.getRoleName()}\t{path}")
+            if role in PRESSED and not {"press", "toggle"} & set(actions(node)[1]):
+                print(f"inert\t{node.getRoleName()}\t{name}")
         elif command == "press" and role in CONTROLS and name == sys.argv[3]:
-            action = node.queryAction()
-            names = [action.getName(i).lower() for i in range(action.nActions)]
+            action, names = actions(node)
             for wanted in ("press", "toggle"):
                 if wanted in names:
                     action.doAction(names.index(wanted))

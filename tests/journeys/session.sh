@@ -7,8 +7,9 @@
 # screen's size in pixels, --scale the factor Qt draws at (QT_SCALE_FACTOR),
 # as a small screen set to larger text has it. --a11y adds the desktop's
 # accessibility bus, with the program's accessibility on, as a screen
-# reader's user has them. Everything started here is stopped on the way out.
-# Usage: session.sh [--load] [--compositor] [--a11y] [--screen WxH] [--scale F] program [gtest arguments]
+# reader's user has them; --a11y-off the bus alone, with the desktop's
+# accessibility switched off until a screen reader starts. Everything started here is stopped on the way out.
+# Usage: session.sh [--load] [--compositor] [--a11y|--a11y-off] [--screen WxH] [--scale F] program [gtest arguments]
 set -uo pipefail
 load=0; compositor=0; a11y=0; screen=1512x982
 while [ $# -gt 0 ]; do
@@ -16,6 +17,7 @@ while [ $# -gt 0 ]; do
     --load) load=1; shift ;;
     --compositor) compositor=1; shift ;;
     --a11y) a11y=1; shift ;;
+    --a11y-off) a11y=2; shift ;;
     --screen) screen="$2"; shift 2 ;;
     --scale) export QT_SCALE_FACTOR="$2"; shift 2 ;;
     *) break ;;
@@ -48,7 +50,7 @@ if [ "$compositor" = 1 ]; then
   picom --backend xrender >"$work/picom.log" 2>&1 &
   pids+=($!)
 fi
-if [ "$a11y" = 1 ]; then
+if [ "$a11y" != 0 ]; then
   # Its socket goes in our folder; the bus and its registry end with it.
   mkdir -m 700 "$work/a11y"
   XDG_RUNTIME_DIR="$work/a11y" /usr/libexec/at-spi-bus-launcher >"$work/a11y.log" 2>&1 &
@@ -57,7 +59,7 @@ if [ "$a11y" = 1 ]; then
     dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1 && break
     sleep 0.1
   done
-  export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+  [ "$a11y" = 1 ] && export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 fi
 if [ "$load" = 1 ]; then
   # Busy loops that end by themselves should this script be killed.

@@ -20,10 +20,9 @@ Rectangle {
         id: column
         anchors.centerIn: parent
         spacing: ActionViews.overlaySpacing
-        Text {
+        IslandText {
             id: titleText
             objectName: "cardTitle"
-            textFormat: Text.PlainText
             anchors.horizontalCenter: parent.horizontalCenter
             text: root.title
             font.family: IslandStyle.roundedFamily
@@ -31,10 +30,9 @@ Rectangle {
             font.weight: Font.DemiBold
             color: IslandPalette.textPrimary
         }
-        Text {
+        IslandText {
             id: lineText
             objectName: "cardLine"
-            textFormat: Text.PlainText
             anchors.horizontalCenter: parent.horizontalCenter
             text: root.line
             font.family: IslandStyle.roundedFamily

@@ -81,6 +81,7 @@ Item {
             anchors.rightMargin: ActionViews.scoreInsetX
             y: ActionViews.scoreInsetY
             text: root.engine.score
+            Accessible.name: qsTr("Score %1").arg(root.engine.score)
             font.pixelSize: IslandStyle.fontTitle3
             font.weight: Font.DemiBold
             color: root.sky
@@ -96,8 +97,13 @@ Item {
         line: ActionViews.flapLine(root.phase, root.engine.score, root.engine.best)
     }
 
+    // The field is the game's one control: a click, Space or a screen
+    // reader's press flaps.
     MouseArea {
         anchors.fill: parent
         onClicked: root.engine.flap()
+        Accessible.role: Accessible.Button
+        Accessible.name: qsTr("Flap")
+        Accessible.onPressAction: root.engine.flap()
     }
 }

@@ -54,12 +54,14 @@ public:
         up->setObjectName(QStringLiteral("upButton"));
         up->setIcon(style()->standardIcon(QStyle::SP_FileDialogToParent));
         up->setToolTip(QStringLiteral("Enclosing Folder"));
+        up->setAccessibleName(up->toolTip());
         connect(up, &QToolButton::clicked, this, [this] { openFolder(parentOf(m_folder)); });
         auto *upKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Up), this);
         connect(upKey, &QShortcut::activated, this, [this] { openFolder(parentOf(m_folder)); });
 
         m_location = new QLineEdit(this);
         m_location->setObjectName(QStringLiteral("location"));
+        m_location->setAccessibleName(QStringLiteral("Location"));
         m_location->installEventFilter(this);
         connect(m_location, &QLineEdit::textEdited, this, [this] {
             m_typed = true;

@@ -1,11 +1,14 @@
 #include "platform/linux/traymenuwindow.h"
 
+#include <QAccessible>
+#include <QAccessibleObject>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
+#include <QPointer>
 #include <QScreen>
 
 namespace platform {
@@ -35,8 +38,145 @@ QString shortcutText(const StatusMenuItem &line)
 
 } // namespace
 
+// A line of the menu as a screen reader meets it: a menu item (a check box
+// where it has a check mark) named by its text, the marked one focused,
+// whose press chooses it as a click does.
+class TrayLineAccessible final : public QAccessibleInterface, public QAccessibleActionInterface
+{
+public:
+    TrayLineAccessible(TrayMenuWindow *menu, int index) : m_menu(menu), m_index(index) {}
+
+    bool isValid() const override { return m_menu && m_index < m_menu->m_lines.size(); }
+    QObject *object() const override { return nullptr; }
+    QWindow *window() const override { return m_menu; }
+    QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(m_menu); }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    void setText(QAccessible::Text, const QString &) override {}
+    QString text(QAccessible::Text t) const override
+    {
+        if (!isValid())
+            return {};
+        if (t == QAccessible::Name)
+            return line().text;
+        return t == QAccessible::Accelerator ? shortcutText(line()) : QString();
+    }
+    QRect rect() const override
+    {
+        return isValid() ? QRect(m_menu->mapToGlobal(m_menu->lineRect(m_index).topLeft()),
+                                 m_menu->lineRect(m_index).size())
+                         : QRect();
+    }
+    QAccessible::Role role() const override
+    {
+        if (!isValid() || line().separator)
+            return QAccessible::Separator;
+        return line().checkable ? QAccessible::CheckBox : QAccessible::MenuItem;
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        state.invisible = !m_menu || !m_menu->isVisible();
+        if (isValid() && !line().separator) {
+            state.focusable = true;
+            state.focused = m_menu->m_marked == m_index;
+            state.checkable = line().checkable;
+            state.checked = line().checked;
+        }
+        return state;
+    }
+    void *interface_cast(QAccessible::InterfaceType t) override
+    {
+        return t == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface *>(this) : nullptr;
+    }
+    QStringList actionNames() const override
+    {
+        return isValid() && !line().separator ? QStringList{pressAction()} : QStringList{};
+    }
+    void doAction(const QString &name) override
+    {
+        if (name == pressAction() && isValid() && !line().separator)
+            m_menu->choose(m_index);
+    }
+    QStringList keyBindingsForAction(const QString &) const override { return {}; }
+
+private:
+    const StatusMenuItem &line() const { return m_menu->m_lines.at(m_index); }
+    QPointer<TrayMenuWindow> m_menu;
+    int m_index;
+};
+
+namespace {
+
+// The menu itself: a popup menu of its lines, named by its title.
+class TrayMenuAccessible final : public QAccessibleObject
+{
+public:
+    explicit TrayMenuAccessible(TrayMenuWindow *menu) : QAccessibleObject(menu) {}
+    ~TrayMenuAccessible() override
+    {
+        for (QAccessibleInterface *line : std::as_const(m_lines))
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(line));
+    }
+
+    TrayMenuWindow *menu() const { return static_cast<TrayMenuWindow *>(object()); }
+    QWindow *window() const override { return menu(); }
+    QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(qApp); }
+    int childCount() const override { return int(menu()->lines().size()); }
+    QAccessibleInterface *child(int index) const override
+    {
+        if (index < 0 || index >= childCount())
+            return nullptr;
+        // One interface a line, made when first asked for and kept.
+        while (m_lines.size() <= index) {
+            auto *line = new TrayLineAccessible(menu(), int(m_lines.size()));
+            QAccessible::registerAccessibleInterface(line);
+            m_lines.append(line);
+        }
+        return m_lines.at(index);
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        return int(m_lines.indexOf(const_cast<QAccessibleInterface *>(child)));
+    }
+    QAccessibleInterface *childAt(int x, int y) const override
+    {
+        for (int i = 0; i < childCount(); ++i)
+            if (child(i)->rect().contains(x, y))
+                return child(i);
+        return nullptr;
+    }
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Name ? menu()->title() : QString();
+    }
+    QAccessible::Role role() const override { return QAccessible::PopupMenu; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        state.invisible = !menu()->isVisible();
+        return state;
+    }
+    QRect rect() const override { return menu()->geometry(); }
+
+private:
+    mutable QList<QAccessibleInterface *> m_lines;
+};
+
+QAccessibleInterface *trayMenuAccessible(const QString &, QObject *object)
+{
+    auto *menu = qobject_cast<TrayMenuWindow *>(object);
+    return menu ? new TrayMenuAccessible(menu) : nullptr;
+}
+
+} // namespace
+
 TrayMenuWindow::TrayMenuWindow()
 {
+    static const bool described = (QAccessible::installFactory(trayMenuAccessible), true);
+    Q_UNUSED(described);
     setFlags(Qt::Popup | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     setObjectName(QStringLiteral("trayMenu"));
     setTitle(QStringLiteral("Pavlet menu"));
@@ -192,6 +332,12 @@ void TrayMenuWindow::mark(int index)
         return;
     m_marked = index;
     update();
+    // The marked line has the focus for a screen reader.
+    if (index >= 0 && QAccessible::isActive()) {
+        QAccessibleEvent focus(this, QAccessible::Focus);
+        focus.setChild(index);
+        QAccessible::updateAccessibility(&focus);
+    }
 }
 
 void TrayMenuWindow::step(int by)

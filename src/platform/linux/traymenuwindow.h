@@ -46,6 +46,7 @@ protected:
     bool event(QEvent *event) override;
 
 private:
+    friend class TrayLineAccessible;
     void layOut();
     int lineAt(const QPoint &pos) const;
     void mark(int index);
