@@ -277,6 +277,39 @@ TEST_F(CanvasUpdateTest, LabelsAndGreetingFollowTheLocalDayAcrossMidnight)
     EXPECT_EQ(board.overdue.size(), 2) << "the essay, and tonight's work";
 }
 
+// The machine's zone changes from UTC to Tokyo under the running program:
+// work due at 20:00 UTC is then due tomorrow at 05:00, on the next tick and
+// after a fresh refresh alike.
+TEST_F(CanvasUpdateTest, ThePlannerFollowsAZoneChangedWhileItRuns)
+{
+    fakes->zone = QTimeZone::utc();
+    clock.setNow(QDateTime(QDate(2026, 3, 2), QTime(10, 0), QTimeZone::utc()));
+    connectAccount();
+    serve(MissingPath, "[]");
+    serve(PlannerPath, R"([{"plannable_type":"assignment","plannable":{"title":"T","due_at":"2026-03-02T20:00:00Z"},"plannable_id":3}])");
+    refresh();
+    CanvasService *service = model->canvasService();
+    const auto label = [&](const CanvasBoard &board) {
+        return board.dueToday.size() + board.upcoming.size() == 1
+            ? service->dueLabel((board.dueToday + board.upcoming)[0], service->day())
+            : QString();
+    };
+    ASSERT_EQ(model->canvasBoard().dueToday.size(), 1);
+    EXPECT_TRUE(label(model->canvasBoard()).startsWith("Today")) << label(model->canvasBoard()).toStdString();
+
+    QSignalSpy days(service, &CanvasService::dayChanged);
+    fakes->zone = QTimeZone("Asia/Tokyo");
+    model->tick();
+    EXPECT_EQ(days.count(), 1) << "the labels are asked again";
+    for (int pass = 0; pass < 2; ++pass) {
+        const CanvasBoard board = model->canvasBoard();
+        EXPECT_TRUE(board.dueToday.isEmpty());
+        ASSERT_EQ(board.upcoming.size(), 1);
+        EXPECT_TRUE(label(board).startsWith("Tomorrow") && label(board).contains("05:00")) << label(board).toStdString();
+        refresh();
+    }
+}
+
 TEST_F(CanvasUpdateTest, NextAssignmentIsTheFirstOpenWorkAndOpensOnlyWebPages)
 {
     connectAccount();
