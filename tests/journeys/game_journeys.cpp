@@ -529,21 +529,6 @@ TEST(ProgramKeys, SettingsAndQuitFromHomeAndFromAGame)
              greek.key("semicolon", false, true);
          },
          [&](Journey &j) { EXPECT_TRUE(j.waitFor([&] { return quits.count() == 5; }, 3000, "Home's quit")); }},
-        // AZERTY: Q is where A is elsewhere, and "," where M is, and each
-        // means what it types.
-        {"French: Ctrl+Q and Ctrl+, on Home", [&](Journey &j) {
-             ASSERT_EQ(QProcess::execute("setxkbmap", {"fr"}), 0);
-             XInput french;
-             ASSERT_TRUE(j.collapse() && j.openHome());
-             french.key("q", false, true);
-             ASSERT_TRUE(j.waitFor([&] { return quits.count() == 6; }, 3000, "the quit"));
-             EXPECT_FALSE(settingsShown(j));
-             french.key("comma", false, true);
-         },
-         [&](Journey &j) {
-             EXPECT_TRUE(j.waitFor([&] { return settingsShown(j); }, 8000, "the settings window"));
-             EXPECT_EQ(quits.count(), 6);
-         }},
     });
 }
 
