@@ -289,24 +289,16 @@ TEST_F(CanvasUpdateTest, ThePlannerFollowsAZoneChangedWhileItRuns)
     serve(PlannerPath, R"([{"plannable_type":"assignment","plannable":{"title":"T","due_at":"2026-03-02T20:00:00Z"},"plannable_id":3}])");
     refresh();
     CanvasService *service = model->canvasService();
-    const auto label = [&](const CanvasBoard &board) {
-        return board.dueToday.size() + board.upcoming.size() == 1
-            ? service->dueLabel((board.dueToday + board.upcoming)[0], service->day())
-            : QString();
-    };
     ASSERT_EQ(model->canvasBoard().dueToday.size(), 1);
-    EXPECT_TRUE(label(model->canvasBoard()).startsWith("Today")) << label(model->canvasBoard()).toStdString();
+    EXPECT_TRUE(service->dueLabel(model->canvasBoard().dueToday[0], service->day()).startsWith("Today"));
 
     QSignalSpy days(service, &CanvasService::dayChanged);
     fakes->zone = QTimeZone("Asia/Tokyo");
-    model->tick();
-    EXPECT_EQ(days.count(), 1) << "the labels are asked again";
-    for (int pass = 0; pass < 2; ++pass) {
-        const CanvasBoard board = model->canvasBoard();
-        EXPECT_TRUE(board.dueToday.isEmpty());
-        ASSERT_EQ(board.upcoming.size(), 1);
-        EXPECT_TRUE(label(board).startsWith("Tomorrow") && label(board).contains("05:00")) << label(board).toStdString();
-        refresh();
+    for (int pass = 0; pass < 2; ++pass, refresh()) {
+        model->tick();
+        EXPECT_EQ(days.count(), 1) << "the labels are asked again";
+        ASSERT_EQ(model->canvasBoard().upcoming.size(), 1);
+        EXPECT_EQ(service->dueLabel(model->canvasBoard().upcoming[0], service->day()), "Tomorrow \u00B7 05:00");
     }
 }
 
