@@ -139,7 +139,8 @@ int main(int argc, char **argv)
 
     // One running program per user: a second launch opens the settings of
     // the first and leaves; when the first does not answer (stopped, hung),
-    // it says so and fails.
+    // it says so and fails, and the first, once it wakes, opens nothing for
+    // it.
     // The socket lives in the user's runtime folder: one per user and
     // session, out of reach of other users (without one, the temporary folder).
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);

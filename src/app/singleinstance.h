@@ -18,7 +18,8 @@ public:
     enum class Claim {
         thisRuns,      // this process is the one that runs
         otherAnswered, // another already runs and took the request for its settings
-        otherSilent,   // another holds the socket but did not answer in time (stopped, hung)
+        otherSilent,   // another holds the socket but did not answer in time (stopped, hung); the
+                       // request is withdrawn: it opens nothing when it wakes
     };
     // Whether this process is the one that runs; when another already does,
     // asks it to open the settings and waits up to answerMs for its answer.

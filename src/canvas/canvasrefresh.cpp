@@ -42,20 +42,6 @@ std::optional<CanvasAssignment> CanvasRefresh::nextAssignment(const CanvasBoard 
     return std::nullopt;
 }
 
-void CanvasRefresh::refreshBetween(const std::function<void(std::function<void()>)> &first,
-                                   std::function<void()> after)
-{
-    QPointer<CanvasRefresh> self(this);
-    auto canvas = [self, after = std::move(after)] {
-        if (self)
-            self->refresh(after);
-    };
-    if (first)
-        first(canvas);
-    else
-        canvas();
-}
-
 QString CanvasRefresh::schoolAddress() const
 {
     return m_credentials ? m_credentials->storedBaseURL() : QString();

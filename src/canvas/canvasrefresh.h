@@ -50,11 +50,6 @@ public:
     // again for the new day (work whose time has passed is overdue).
     void timePassed();
 
-    // The fetches at start, one after the other: first (the reminders; none
-    // to skip it) and, once it calls the function it is given, this refresh,
-    // then after (the weather).
-    void refreshBetween(const std::function<void(std::function<void()>)> &first, std::function<void()> after);
-
     // The first work of a board: overdue, then due today, then upcoming.
     static std::optional<CanvasAssignment> nextAssignment(const CanvasBoard &board);
 

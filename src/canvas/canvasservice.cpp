@@ -210,23 +210,33 @@ std::optional<QList<MissingItem>> MissingItem::decodeList(const QByteArray &json
 }
 
 CanvasService::CanvasService(CanvasCredentialStore *credentials, QNetworkAccessManager *network, Clock *clock,
-                             Scheduler *scheduler, const QTimeZone &zone, QObject *parent)
+                             Scheduler *scheduler, ZoneNow zone, QObject *parent)
     : QObject(parent), m_credentials(credentials), m_network(network), m_clock(clock), m_scheduler(scheduler),
-      m_zone(zone), m_day(localDay())
+      m_zone(std::move(zone)), m_zoneId(m_zone().id()), m_day(localDay())
+{
+}
+
+CanvasService::CanvasService(CanvasCredentialStore *credentials, QNetworkAccessManager *network, Clock *clock,
+                             Scheduler *scheduler, const QTimeZone &zone, QObject *parent)
+    : CanvasService(credentials, network, clock, scheduler, ZoneNow([zone] { return zone; }), parent)
 {
 }
 
 qint64 CanvasService::localDay() const
 {
-    return now().toTimeZone(m_zone).date().toJulianDay();
+    return now().toTimeZone(zone()).date().toJulianDay();
 }
 
 bool CanvasService::timePassed()
 {
-    const qint64 day = localDay();
-    if (day == m_day)
+    // Another zone files the same moments on other days even when today's
+    // date stays the same there.
+    const QTimeZone zoneNow = zone();
+    const qint64 day = now().toTimeZone(zoneNow).date().toJulianDay();
+    if (day == m_day && zoneNow.id() == m_zoneId)
         return false;
     m_day = day;
+    m_zoneId = zoneNow.id();
     emit dayChanged();
     return true;
 }
@@ -238,13 +248,14 @@ QDateTime CanvasService::now() const
 
 QString CanvasService::dueLabel(const CanvasAssignment &item) const
 {
-    return item.dueLabel(now(), m_zone);
+    return item.dueLabel(now(), zone());
 }
 
 QString CanvasService::dueLabel(const CanvasAssignment &item, qint64 day) const
 {
     // Noon stands for the day: only its date counts.
-    return item.dueLabel(QDateTime(QDate::fromJulianDay(day), QTime(12, 0), m_zone), m_zone);
+    const QTimeZone zoneNow = zone();
+    return item.dueLabel(QDateTime(QDate::fromJulianDay(day), QTime(12, 0), zoneNow), zoneNow);
 }
 
 qint64 CanvasService::pointsTotal(const QList<CanvasAssignment> &items) const
@@ -274,7 +285,7 @@ QFuture<CanvasBoardReply> CanvasService::fetchBoardReply()
             reply.otherServer = listing.otherServer;
             reply.items = listing.items;
             if (self)
-                reply.board = CanvasBoard::build(listing.items, self->now(), self->m_zone);
+                reply.board = CanvasBoard::build(listing.items, self->now(), self->zone());
             done(reply);
         });
     });
@@ -382,7 +393,7 @@ QList<CanvasAssignment> CanvasService::merge(const QList<CanvasAssignment> &miss
 
 void CanvasService::requestPlanner(const QString &baseURL, const QString &token, std::function<void(Listing)> done)
 {
-    const QUrl url = plannerItemsUrl(baseURL, now(), m_zone);
+    const QUrl url = plannerItemsUrl(baseURL, now(), zone());
     if (!requestUrl(url.toString(QUrl::FullyEncoded))) {
         done({{}, false, true, {}});
         return;

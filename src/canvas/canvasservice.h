@@ -95,7 +95,9 @@ class CanvasService : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("Made by the composition root")
     // The local calendar day the due labels are judged on, as a Julian day
-    // number; it moves on at local midnight (see timePassed()).
+    // number; it moves on at local midnight, and is announced again when the
+    // zone changes, which moves the labels without a new day (see
+    // timePassed()).
     Q_PROPERTY(qint64 day READ day NOTIFY dayChanged)
 public:
     // A request that has not ended this long after it began (however
@@ -111,7 +113,13 @@ public:
     // is not known whole, and the refresh fails.
     static constexpr int MaxPages = 100;
 
-    // zone decides what "today" is for the board and the labels.
+    // The zone that decides what "today" is for the board and the labels,
+    // asked again whenever a date is worked out: the machine's zone may
+    // change while the program runs.
+    using ZoneNow = std::function<QTimeZone()>;
+    CanvasService(CanvasCredentialStore *credentials, QNetworkAccessManager *network, Clock *clock,
+                  Scheduler *scheduler, ZoneNow zone, QObject *parent = nullptr);
+    // Always in the one zone given.
     CanvasService(CanvasCredentialStore *credentials, QNetworkAccessManager *network, Clock *clock,
                   Scheduler *scheduler, const QTimeZone &zone, QObject *parent = nullptr);
 
@@ -131,11 +139,12 @@ public:
     // the labels follow it).
     Q_INVOKABLE QString dueLabel(const CanvasAssignment &item, qint64 day) const;
     qint64 day() const { return m_day; }
-    // Moves day on when the local date changed; true when it did.
+    // Moves day on when the local date changed, or the zone it is read in;
+    // true when either did.
     bool timePassed();
     Q_INVOKABLE qint64 pointsTotal(const QList<CanvasAssignment> &items) const;
     // The zone that decides what today is.
-    QTimeZone zone() const { return m_zone; }
+    QTimeZone zone() const { return m_zone(); }
     QDateTime now() const;
 
     // A planner item that still needs the user, or nothing. A relative page
@@ -217,6 +226,7 @@ private:
     QNetworkAccessManager *m_network;
     Clock *m_clock;
     Scheduler *m_scheduler;
-    QTimeZone m_zone;
+    ZoneNow m_zone;
+    QByteArray m_zoneId;
     qint64 m_day;
 };

@@ -4,6 +4,8 @@
 
 #include <QKeyEvent>
 
+#include <algorithm>
+
 namespace {
 
 bool letterOfAnotherScript(char32_t c)
@@ -13,16 +15,25 @@ bool letterOfAnotherScript(char32_t c)
 
 } // namespace
 
-int KeyInput::shortcutKey(const QKeyEvent &event, int positionalKeyCode)
+int KeyInput::shortcutKey(const QKeyEvent &event, int positionalKeyCode, std::initializer_list<int> shortcuts)
 {
+    const auto among = [&](int key) { return std::find(shortcuts.begin(), shortcuts.end(), key) != shortcuts.end(); };
     const int key = event.key();
-    // Qt's keys for characters are the characters' code points; named keys
-    // (Escape, F1, arrows, dead keys) lie above them.
+    // Qt's keys for characters are the characters' code points (a letter's
+    // in upper case); named keys (Escape, F1, arrows, dead keys) lie above
+    // them.
     const bool character = key > 0 && key < Qt::Key_Escape;
-    if (character ? !letterOfAnotherScript(char32_t(key)) : key != 0 && key != Qt::Key_unknown)
+    if (character && QChar::isLetter(char32_t(key)) && QChar::script(char32_t(key)) == QChar::Script_Latin)
+        return among(key) ? key : 0;
+    if (key != 0 && key != Qt::Key_unknown && among(key))
         return key;
+    // A letter of another script stands for whatever the Latin layout has
+    // at its place (Cyrillic be is ","); punctuation or a dead key only for
+    // a letter there, so that AZERTY's ";" stays no shortcut.
     const int latin = latinQtKeyAt(positionalKeyCode);
-    return latin != 0 ? latin : key;
+    const bool letterThere = latin >= Qt::Key_A && latin <= Qt::Key_Z;
+    return latin != 0 && (letterThere || (character && letterOfAnotherScript(char32_t(key)))) && among(latin) ? latin
+                                                                                                         : 0;
 }
 
 QChar KeyInput::latinChar() const

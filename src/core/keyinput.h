@@ -4,6 +4,7 @@
 #include <QtGlobal>
 #include <qnamespace.h>
 
+#include <initializer_list>
 #include <optional>
 
 class QKeyEvent;
@@ -27,11 +28,14 @@ struct KeyInput {
     // when the window system tells it (see platform::IKeyPositions), else the Qt key's.
     static KeyInput fromEvent(const QKeyEvent &event, int positionalKeyCode = -1);
 
-    // The Qt key a shortcut is matched on. A layout that gives the key no
-    // Latin letter (Cyrillic, Greek, ...) is matched on the Latin key at its
-    // place, as the desktop's other programs do: Ctrl+Q is the key right of
-    // Tab on a Russian layout. Any other key keeps the layout's own meaning.
-    static int shortcutKey(const QKeyEvent &event, int positionalKeyCode);
+    // Which of the shortcuts' Qt keys the key stands for, or 0 for none. A
+    // Latin letter typed is that letter only. Any other symbol is first
+    // taken as itself, so that Ctrl+, stays Ctrl+, on any layout, and
+    // failing that by its place, as the desktop's other programs do: a
+    // letter of another script as the Latin layout's key there, punctuation
+    // or a dead key as the Latin letter there. Ctrl+Q is the key right of
+    // Tab on a Russian or a Greek layout.
+    static int shortcutKey(const QKeyEvent &event, int positionalKeyCode, std::initializer_list<int> shortcuts);
 
     // The first character typed, or for a letter of another script the Latin
     // character at the key's place, in the typed letter's case.

@@ -92,8 +92,8 @@ struct IslandEnvironment {
     // Where voice memos live, and where their MP3 copies go.
     QString memosFolder;
     QString exportFolder;
-    // The zone that decides what "today" is for course work.
-    QTimeZone timeZone = QTimeZone::systemTimeZone();
+    // The zone that decides what "today" is for course work, as it is now.
+    std::function<QTimeZone()> timeZone = [] { return QTimeZone::systemTimeZone(); };
 
     // The machine's capabilities.
     Platform platform;

@@ -22,32 +22,15 @@ const QString WantLocation = QStringLiteral("wantLocation");
 
 void NotchViewModel::runRefreshLoop(std::shared_ptr<TaskHandle::State> loop)
 {
-    auto ticking = [this, loop] {
-        if (loop->cancelled)
-            return;
-        tick();
-        auto every = std::make_shared<TaskHandle>(m_scheduler->every(TickMs, [this] { tick(); }));
-        loop->stop = [every] { every->cancel(); };
-    };
-    auto weather = [this, loop, ticking] {
-        if (!loop->cancelled)
-            refreshWeather(ticking);
-    };
-    refreshCalendarGrants();
-    // Reminders first, then Canvas, then the weather, each waiting for the
-    // one before.
-    std::function<void(std::function<void()>)> reminders;
-    if (want(WantReminders, true) && granted(AppPermission::reminders)) {
-        reminders = [this, loop](std::function<void()> canvas) {
-            refreshReminders([loop, canvas] {
-                if (!loop->cancelled)
-                    canvas();
-            });
-        };
-    }
     if (loop->cancelled)
         return;
-    m_canvasRefresh->refreshBetween(reminders, weather);
+    // The first tick comes at once and starts the slow fetches, none of
+    // which waits on another: the island's own readings show at once, while
+    // the reminders, Canvas (whose token may wait on a keyring being
+    // unlocked) and the weather arrive each in its own time.
+    tick();
+    auto every = std::make_shared<TaskHandle>(m_scheduler->every(TickMs, [this] { tick(); }));
+    loop->stop = [every] { every->cancel(); };
 }
 
 void NotchViewModel::refreshCalendarGrants()

@@ -359,11 +359,13 @@ bool NotchWindowController::handleProgramKey(const QKeyEvent &key, int place, bo
     // no widget only fires while QApplication has an active widget window,
     // which the island never is, so the keys never reached one. Matched by
     // the key's character, so Ctrl+Q is Q on any layout, and the key right
-    // of Tab on a layout without Latin letters.
+    // of Tab where that types no Latin letter (Russian, Greek).
     const Qt::KeyboardModifiers held = key.modifiers()
         & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier | Qt::ShiftModifier);
-    const int matched = KeyInput::shortcutKey(key, place);
-    if (held != Qt::ControlModifier || (matched != Qt::Key_Comma && matched != Qt::Key_Q))
+    if (held != Qt::ControlModifier)
+        return false;
+    const int matched = KeyInput::shortcutKey(key, place, {Qt::Key_Comma, Qt::Key_Q});
+    if (matched == 0)
         return false;
     // Held, the key acts once.
     if (repeat)

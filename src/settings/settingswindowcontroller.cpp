@@ -269,15 +269,17 @@ bool SettingsWindowController::eventFilter(QObject *watched, QEvent *event)
 {
     // Ctrl+W closes the window, as the desktop's close command, Ctrl+Q quits
     // and Ctrl+, asks for the settings, as the tray's menu shows them,
-    // whatever control has the keyboard; held, each acts once. A layout
-    // without Latin letters is matched by the keys' places.
+    // whatever control has the keyboard; held, each acts once. A key that
+    // types no Latin letter is matched by its place as well.
     if (watched == m_window.get() && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         const Qt::KeyboardModifiers held =
             key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier | Qt::ShiftModifier);
         const int place = m_parts.keys ? m_parts.keys->keyCode(*key) : int(KeyCode::Unknown);
-        const int matched = held == Qt::ControlModifier ? KeyInput::shortcutKey(*key, place) : 0;
-        if (matched == Qt::Key_W || matched == Qt::Key_Q || matched == Qt::Key_Comma) {
+        const int matched = held == Qt::ControlModifier
+            ? KeyInput::shortcutKey(*key, place, {Qt::Key_W, Qt::Key_Q, Qt::Key_Comma})
+            : 0;
+        if (matched != 0) {
             if (!key->isAutoRepeat()) {
                 if (matched == Qt::Key_W)
                     m_window->close();

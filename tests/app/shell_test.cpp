@@ -136,6 +136,26 @@ TEST_F(ShellTest, ASecondLaunchAsksTheFirstForTheSettingsAndStandsDown)
     EXPECT_TRUE(waitUntil([&] { return asked.count() == 1; }));
     second.join();
     EXPECT_EQ(secondRuns, SingleInstance::Claim::otherAnswered);
+
+    // A first that cannot answer (here it waits on the thread, as a stopped
+    // one would): the launch gives up, and its request goes with it, so the
+    // first, awake again, opens the settings only for the launch after.
+    auto gaveUp = SingleInstance::Claim::thisRuns;
+    std::thread stopped([&] {
+        SingleInstance other(name);
+        gaveUp = other.claim(300);
+    });
+    stopped.join();
+    EXPECT_EQ(gaveUp, SingleInstance::Claim::otherSilent);
+    std::thread after([&] {
+        SingleInstance other(name);
+        secondRuns = other.claim(3000);
+    });
+    EXPECT_TRUE(waitUntil([&] { return asked.count() >= 2; }));
+    after.join();
+    EXPECT_EQ(secondRuns, SingleInstance::Claim::otherAnswered);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(asked.count(), 2);
 }
 
 TEST_F(ShellTest, AStaleSocketDoesNotStopTheFirstLaunch)

@@ -33,6 +33,8 @@
 
 #include <QNetworkAccessManager>
 #include <QTemporaryDir>
+#include <QTimeZone>
+#include <optional>
 #include <memory>
 
 // Every platform part the island's model reads, faked, with the stores it is
@@ -126,9 +128,12 @@ struct IslandFakes {
         env.downloadsFolder = folders.filePath(QStringLiteral("Downloads"));
         env.exportFolder = env.downloadsFolder;
         env.memosFolder = folders.filePath(QStringLiteral("Memos"));
+        env.timeZone = [this] { return zone ? *zone : QTimeZone::systemTimeZone(); };
         return env;
     }
 
+    // The machine's zone as the planner reads it; none: the real one.
+    std::optional<QTimeZone> zone;
     // Where the translator asks; empty: nowhere that answers.
     QUrl translatorBase;
     UserDefaults *defaults;

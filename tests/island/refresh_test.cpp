@@ -29,23 +29,31 @@ protected:
     }
 };
 
-TEST_F(RefreshTest, TheFirstTickWaitsForTheInitialFetches)
+// A keyring whose unlock prompt nobody answers holds up Canvas alone: the
+// first tick comes at once, with the calendar and the readings, and the
+// reminders and the weather are asked for beside Canvas, not after it.
+TEST_F(RefreshTest, NothingWaitsOnTheKeyringOrOnAnotherFetch)
 {
+    grantCalendar();
     grantReminders();
     grantLocation();
+    addEvent("Standup", 30);
+    defaults->setString(CanvasCredentialStore::BaseURLKey, "https://canvas.example.edu");
+    fakes->secrets.hold = true;
+    fakes->credentials.askAgain();
     model->setState(NotchState::home); // where the load shows, and so is read
     model->start();
-    ASSERT_EQ(fakes->calendar.pendingFetches.size(), 1u); // reminders first
+    EXPECT_TRUE(model->system());
+    EXPECT_TRUE(model->network());
+    EXPECT_TRUE(waitUntil([&] { return model->upcomingEvents().size() == 1; }));
+    EXPECT_EQ(fakes->calendar.pendingFetches.size(), 1u);
+    EXPECT_EQ(fakes->location.requests.size(), 1u);
+    EXPECT_FALSE(fakes->secrets.held.empty()) << "Canvas asked the keyring for its token";
+    // Answered late, the keyring lets Canvas go on; nothing was asked twice.
     advance(5000);
-    EXPECT_FALSE(model->system());
-    fakes->calendar.answer(0, QList<platform::CalendarReminder>{});
-    ASSERT_EQ(fakes->location.requests.size(), 1u); // then the weather
-    advance(5000);
-    EXPECT_FALSE(model->system());
-    fakes->location.requests[0](std::nullopt);
-    EXPECT_TRUE(model->system()); // the first tick
-    // The loop's reminder fetch does not set the throttle, the tick does.
-    EXPECT_EQ(fakes->calendar.pendingFetches.size(), 2u);
+    fakes->secrets.release();
+    EXPECT_EQ(fakes->calendar.pendingFetches.size(), 1u);
+    EXPECT_EQ(fakes->location.requests.size(), 1u);
 }
 
 // Only Home shows the machine's load and the network: the collapsed island
@@ -80,12 +88,12 @@ TEST_F(RefreshTest, SlowFetchesAreThrottled)
     model->start();
     fakes->calendar.answer(0, QList<platform::CalendarReminder>{});
     fakes->location.requests[0](std::nullopt);
-    ASSERT_EQ(fakes->calendar.pendingFetches.size(), 2u);
+    ASSERT_EQ(fakes->calendar.pendingFetches.size(), 1u);
 
     advance(300 * 1000);
-    EXPECT_EQ(fakes->calendar.pendingFetches.size(), 2u); // exactly 300 s is not more
+    EXPECT_EQ(fakes->calendar.pendingFetches.size(), 1u); // exactly 300 s is not more
     advance(1000);
-    EXPECT_EQ(fakes->calendar.pendingFetches.size(), 3u);
+    EXPECT_EQ(fakes->calendar.pendingFetches.size(), 2u);
 
     EXPECT_EQ(fakes->location.requests.size(), 1u);
     advance(599 * 1000);
@@ -97,7 +105,7 @@ TEST_F(RefreshTest, SlowFetchesAreThrottled)
     clock.setNowMs(clock.nowMs() - 3600 * 1000);
     advance(1000);
     EXPECT_EQ(fakes->location.requests.size(), 4u);
-    EXPECT_EQ(fakes->calendar.pendingFetches.size(), 6u);
+    EXPECT_EQ(fakes->calendar.pendingFetches.size(), 5u);
 }
 
 TEST_F(RefreshTest, AnUnchangedTickAnnouncesNothing)

@@ -515,6 +515,20 @@ TEST(ProgramKeys, SettingsAndQuitFromHomeAndFromAGame)
              russian->key("Cyrillic_shorti", false, true);
          },
          [&](Journey &j) { EXPECT_TRUE(j.waitFor([&] { return quits.count() == 3; }, 3000, "both quits")); }},
+        // Greek types ";" right of Tab: not a letter, and still Q by place.
+        {"Greek: Ctrl+Q in the settings window and on Home", [&](Journey &j) {
+             ASSERT_EQ(QProcess::execute("setxkbmap", {"gr"}), 0);
+             XInput greek;
+             ASSERT_TRUE(j.openHome());
+             greek.key("comma", false, true);
+             ASSERT_TRUE(j.waitFor([&] { return settingsShown(j) && j.settingsWindow()->isActive(); }, 8000, "settings"));
+             greek.key("semicolon", false, true);
+             ASSERT_TRUE(j.waitFor([&] { return quits.count() == 4; }, 3000, "the settings' quit"));
+             j.settingsWindow()->close();
+             ASSERT_TRUE(j.collapse() && j.openHome());
+             greek.key("semicolon", false, true);
+         },
+         [&](Journey &j) { EXPECT_TRUE(j.waitFor([&] { return quits.count() == 5; }, 3000, "Home's quit")); }},
     });
 }
 

@@ -197,6 +197,13 @@ public:
     }
 
     QPushButton *confirmButton() const { return m_confirm; }
+    QLineEdit *locationField() const { return m_location; }
+    // Says text under the location field until it is typed into.
+    void sayUnderLocation(const QString &text)
+    {
+        m_problem->setText(text);
+        m_problem->show();
+    }
 
     // A local file address of the path's bytes, each one that is not plain
     // ASCII percent-encoded, so that a name that is not UTF-8 survives.
@@ -287,11 +294,7 @@ private:
         QDialog::accept();
     }
 
-    void showProblem(const QString &what, const QByteArray &path)
-    {
-        m_problem->setText(what + QFile::decodeName(path));
-        m_problem->show();
-    }
+    void showProblem(const QString &what, const QByteArray &path) { sayUnderLocation(what + QFile::decodeName(path)); }
 
     QStandardItemModel m_model;
     QLineEdit *m_location = nullptr;

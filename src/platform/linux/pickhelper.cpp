@@ -12,13 +12,18 @@
 // (the island is gone) cancels it.
 
 #include "platform/linux/filesandfoldersdialog.h"
+#include "platform/linux/x11clipboardreader.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QSocketNotifier>
 #include <QWindow>
 
 #include <algorithm>
+#include <memory>
 
 #include <cstdio>
 #include <unistd.h>
@@ -68,6 +73,92 @@ void placeUnder(QWidget &dialog, const QRect &island)
     dialog.move(x, y);
 }
 
+// Pastes into a line field through a reader of its own, which never waits
+// for the clipboard's owner on the main thread: Qt's own paste asks the owner
+// itself and waits however long it takes, the whole dialog frozen meanwhile.
+// Takes over the paste keys (Ctrl+V, Shift+Insert) and the middle button's
+// paste of the selection; a paste that cannot be read, or that is more than
+// the field takes, puts nothing in and says so under the field.
+class BoundedPaste : public QObject {
+public:
+    explicit BoundedPaste(platform::FilesAndFoldersDialog &dialog)
+        : m_dialog(dialog), m_field(dialog.locationField())
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            return; // Qt's own paste, where the X clipboard is not there
+        m_field->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_field || m_field->isReadOnly())
+            return false;
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->matches(QKeySequence::Paste)) {
+            read(m_clipboard, "CLIPBOARD");
+            return true;
+        }
+        const bool press = event->type() == QEvent::MouseButtonPress;
+        if ((press || event->type() == QEvent::MouseButtonRelease)
+            && static_cast<QMouseEvent *>(event)->button() == Qt::MiddleButton) {
+            const QClipboard *clipboard = QGuiApplication::clipboard();
+            if (!clipboard || !clipboard->supportsSelection())
+                return false;
+            // The text goes where the button went down; the release is where
+            // the field itself would paste.
+            if (press) {
+                m_field->setFocus(Qt::MouseFocusReason);
+                m_field->setCursorPosition(m_field->cursorPositionAt(static_cast<QMouseEvent *>(event)->position().toPoint()));
+                read(m_selection, "PRIMARY");
+            }
+            return true;
+        }
+        return false;
+    }
+
+private:
+    void read(std::unique_ptr<platform::X11ClipboardReader> &reader, const QByteArray &selection)
+    {
+        if (!reader) {
+            reader = std::make_unique<platform::X11ClipboardReader>(
+                [this](quint64 serial, platform::X11ClipboardReader::Content content) {
+                    // Back on the main thread; the readers end before this object.
+                    QMetaObject::invokeMethod(
+                        this,
+                        [this, serial, content = std::move(content)] {
+                            if (serial == m_serial)
+                                put(content);
+                        },
+                        Qt::QueuedConnection);
+                },
+                platform::X11ClipboardReader::Source{selection, true});
+        }
+        // The latest paste asked for is the one put in.
+        reader->request(++m_serial);
+    }
+
+    void put(const platform::X11ClipboardReader::Content &content)
+    {
+        if (content.failed) {
+            m_dialog.sayUnderLocation(QStringLiteral("Couldn't read the clipboard"));
+            return;
+        }
+        const int room = m_field->maxLength() - (m_field->text().size() - m_field->selectedText().size());
+        if (content.textTooLong || (content.text && content.text->size() > room)) {
+            m_dialog.sayUnderLocation(QStringLiteral("Clipboard text is too large"));
+            return;
+        }
+        if (content.text && !content.text->isEmpty())
+            m_field->insert(*content.text);
+    }
+
+    platform::FilesAndFoldersDialog &m_dialog;
+    QLineEdit *m_field;
+    quint64 m_serial = 0;
+    std::unique_ptr<platform::X11ClipboardReader> m_clipboard;
+    std::unique_ptr<platform::X11ClipboardReader> m_selection;
+};
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -82,6 +173,7 @@ int main(int argc, char **argv)
     }
 
     platform::FilesAndFoldersDialog dialog(args.at(1));
+    BoundedPaste paste(dialog);
     dialog.setWindowTitle(QStringLiteral("Choose Files to Zip"));
     dialog.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     bool ok = false;

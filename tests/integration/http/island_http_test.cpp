@@ -277,6 +277,31 @@ TEST_F(CanvasUpdateTest, LabelsAndGreetingFollowTheLocalDayAcrossMidnight)
     EXPECT_EQ(board.overdue.size(), 2) << "the essay, and tonight's work";
 }
 
+// The machine's zone changes from UTC to Tokyo under the running program:
+// work due at 20:00 UTC is then due tomorrow at 05:00, on the next tick and
+// after a fresh refresh alike.
+TEST_F(CanvasUpdateTest, ThePlannerFollowsAZoneChangedWhileItRuns)
+{
+    fakes->zone = QTimeZone::utc();
+    clock.setNow(QDateTime(QDate(2026, 3, 2), QTime(10, 0), QTimeZone::utc()));
+    connectAccount();
+    serve(MissingPath, "[]");
+    serve(PlannerPath, R"([{"plannable_type":"assignment","plannable":{"title":"T","due_at":"2026-03-02T20:00:00Z"},"plannable_id":3}])");
+    refresh();
+    CanvasService *service = model->canvasService();
+    ASSERT_EQ(model->canvasBoard().dueToday.size(), 1);
+    EXPECT_TRUE(service->dueLabel(model->canvasBoard().dueToday[0], service->day()).startsWith("Today"));
+
+    QSignalSpy days(service, &CanvasService::dayChanged);
+    fakes->zone = QTimeZone("Asia/Tokyo");
+    for (int pass = 0; pass < 2; ++pass, refresh()) {
+        model->tick();
+        EXPECT_EQ(days.count(), 1) << "the labels are asked again";
+        ASSERT_EQ(model->canvasBoard().upcoming.size(), 1);
+        EXPECT_EQ(service->dueLabel(model->canvasBoard().upcoming[0], service->day()), "Tomorrow \u00B7 05:00");
+    }
+}
+
 TEST_F(CanvasUpdateTest, NextAssignmentIsTheFirstOpenWorkAndOpensOnlyWebPages)
 {
     connectAccount();

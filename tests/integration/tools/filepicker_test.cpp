@@ -3,8 +3,10 @@
 #include "support/patience.h"
 #include "support/pavlettest.h"
 #include "support/qtprinters.h"
+#include "support/silentclipboardowner.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QMap>
@@ -187,9 +189,16 @@ TEST_F(HelperFilePickerTest, TheDialogAnswersWhatTheUserTypedOrNothingOnEscape)
     const QString window = dialogWindow(picker);
     ASSERT_FALSE(window.isEmpty()) << "the dialog never showed";
     EXPECT_FALSE(chosen.answered) << "the call returns while the dialog is up";
+    // A paste from an owner that never answers leaves the dialog answering
+    // the keys that follow it (Qt's own paste would wait 5 s and more).
+    SilentClipboardOwner silent;
+    QElapsedTimer sincePaste;
+    sincePaste.start();
+    keys(window, {"key", "ctrl+v"});
     keys(window, {"type", "--delay", "20", tempPath("elsewhere/notes.txt")});
     keys(window, {"key", "Return"});
     ASSERT_TRUE(Patience::until([&] { return chosen.answered; }, 30000)) << "the dialog never answered";
+    EXPECT_LT(sincePaste.elapsed(), Patience::turnBound(4000)) << "the paste held the dialog up";
     EXPECT_EQ(chosen.picked, QList<QUrl>{QUrl::fromLocalFile(tempPath("elsewhere/notes.txt"))});
     EXPECT_FALSE(picker.isOpen());
 
