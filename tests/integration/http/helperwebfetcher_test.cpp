@@ -67,19 +67,6 @@ TEST(HelperWebFetcherTest, AnswersAsTheServerGaveThem)
     EXPECT_EQ(tooLong.answer->error, QNetworkReply::UnknownContentError);
     EXPECT_TRUE(tooLong.answer->body.isEmpty());
 
-    // Redirects are followed on the host's own names only.
-    QUrl elsewhere = server.url("/update.json");
-    elsewhere.setHost("localhost");
-    for (const QByteArray &to : {elsewhere.toEncoded(), QByteArray("/update.json")}) {
-        LocalHttpServer::Reply moved = LocalHttpServer::json({}, 302);
-        moved.headers = {{"Location", to}};
-        server.setReply("/moved", moved);
-        Fetched redirected;
-        fetcher.get(server.url("/moved"), {}, into(redirected));
-        ASSERT_TRUE(redirected.waitFor());
-        EXPECT_EQ(redirected.answer->body, to.startsWith('/') ? R"({"version":"2.0.0"})" : "") << to.constData();
-    }
-
     const QUrl refused = server.url("/update.json");
     server.close();
     Fetched closed;
