@@ -30,9 +30,11 @@ int main(int argc, char **argv)
     // The island stops a fetch it no longer waits for; this ends one that
     // outlived an island that could not.
     request.setTransferTimeout(60000);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     QNetworkAccessManager network;
     refuseCookies(network);
     QNetworkReply *reply = network.get(request);
+    platform::followRedirectsOnHost(reply);
     bool tooLong = false;
     QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [&](qint64 received, qint64) {
         if (received > platform::IWebFetcher::MaxBody && !tooLong) {

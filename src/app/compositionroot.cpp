@@ -8,6 +8,7 @@
 #include "app/fieldpaste.h"
 #include "app/islandservices.h"
 #include "canvas/canvascredentials.h"
+#include "core/partfile.h"
 #include "home/homeparts.h"
 #include "games/action/pongpointerprobe.h"
 #include "look/animationclock.h"
@@ -21,6 +22,7 @@
 #include "store/appsettings.h"
 #include "store/permissioncenter.h"
 #include "style/accent.h"
+#include "tools/toolfolders.h"
 #include "update/updateservice.h"
 
 #include "platform/linux/accessibilitybusfollower.h"
@@ -184,6 +186,11 @@ CompositionRoot::CompositionRoot(const Options &options)
     m_updates = std::make_unique<UpdateService>(m_platform.webFetcher, m_network.get(), &m_scheduler,
                                                 m_platform.appLauncher, updateOptions, &m_executor);
     bindSkippedUpdateVersion(m_settings.get(), m_updates.get());
+    // What a run that ended mid-way (killed, crashed, a power cut) was still
+    // making is a part beside the files it made: those parts go now.
+    QStringList partFolders{ToolFolders::downloads(), updateOptions.downloadsFolder, updateOptions.temporaryFolder};
+    partFolders.removeDuplicates();
+    m_executor.run([partFolders] { PartFile::clearLeftovers(partFolders); });
 
     IslandEnvironment island;
     island.platform = m_platform;

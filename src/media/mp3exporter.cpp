@@ -1,5 +1,7 @@
 #include "media/mp3exporter.h"
 
+#include "core/partfile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -55,13 +57,8 @@ QString Mp3Exporter::reserveDestination(const QString &base, const QString &ext)
         const QString tail = n == 1 ? QStringLiteral(".%1").arg(ext) : QStringLiteral(" %1.%2").arg(n).arg(ext);
         const QString name = fitName(base, tail) + tail;
         const QString path = dir.filePath(name);
-        if (QFileInfo::exists(path))
-            continue;
-        QFile file(path);
-        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            return path;
         if (!QFileInfo::exists(path))
-            return {}; // the folder refuses new files
+            return QFileInfo(m_folder).isWritable() ? path : QString();
     }
     return {};
 }
@@ -69,32 +66,36 @@ QString Mp3Exporter::reserveDestination(const QString &base, const QString &ext)
 void Mp3Exporter::convert(const QString &input, const QString &output, std::function<void(bool)> done)
 {
     const QString tool = ffmpegPath();
-    auto fail = [output, done] {
-        QFile::remove(output);
+    // ffmpeg writes a part beside output, which takes output's name only
+    // once converted.
+    const QString part = PartFile::pathFor(output);
+    auto fail = [part, done] {
+        QFile::remove(part);
         done(false);
     };
     if (tool.isEmpty()) {
         fail();
         return;
     }
-    auto converted = [output] { return QFileInfo(output).size() > 0; };
-    auto secondTry = [runner = &m_runner, timeoutMs = m_timeoutMs, tool, input, output, converted, fail, done] {
-        QFile::resize(output, 0); // keep the name claimed, drop what the first run left
-        runner->run(tool, {QStringLiteral("-y"), QStringLiteral("-i"), input, output}, timeoutMs,
-                     [converted, fail, done](const platform::ProcessResult &result) {
-                         if (result.status == 0 && converted())
-                             done(true);
-                         else
-                             fail();
-                     });
+    auto finish = [part, output, fail, done](const platform::ProcessResult &result, const std::function<void()> &next) {
+        if (result.status != 0 || QFileInfo(part).size() == 0) {
+            next();
+            return;
+        }
+        if (PartFile::publish(part, output))
+            done(true);
+        else
+            fail(); // the name was taken meanwhile, or the folder refused it
+    };
+    // The part's name says nothing of its format: it is named to ffmpeg.
+    const QStringList format = {QStringLiteral("-f"), QStringLiteral("mp3"), part};
+    auto secondTry = [runner = &m_runner, timeoutMs = m_timeoutMs, tool, input, format, finish, fail] {
+        runner->run(tool, QStringList{QStringLiteral("-y"), QStringLiteral("-i"), input} + format, timeoutMs,
+                    [finish, fail](const platform::ProcessResult &result) { finish(result, fail); });
     };
     m_runner.run(tool,
-                 {QStringLiteral("-y"), QStringLiteral("-i"), input, QStringLiteral("-codec:a"),
-                  QStringLiteral("libmp3lame"), QStringLiteral("-q:a"), QStringLiteral("4"), output},
-                 m_timeoutMs, [converted, secondTry, done](const platform::ProcessResult &result) {
-                     if (result.status == 0 && converted())
-                         done(true);
-                     else
-                         secondTry();
-                 });
+                 QStringList{QStringLiteral("-y"), QStringLiteral("-i"), input, QStringLiteral("-codec:a"),
+                             QStringLiteral("libmp3lame"), QStringLiteral("-q:a"), QStringLiteral("4")}
+                     + format,
+                 m_timeoutMs, [finish, secondTry](const platform::ProcessResult &result) { finish(result, secondTry); });
 }

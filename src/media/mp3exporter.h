@@ -26,14 +26,14 @@ public:
     static QString fitName(const QString &base, const QString &tail);
     // Where ffmpeg is; empty when there is none.
     QString ffmpegPath() const;
-    // Claims "<base>.<ext>", else "<base> 2.<ext>", "<base> 3.<ext>"… in the
-    // folder by creating it empty, so that nothing else takes the name while
-    // the conversion runs; a base too long for a file name is shortened.
-    // Empty when no name could be claimed.
+    // The first free name of "<base>.<ext>", "<base> 2.<ext>", "<base>
+    // 3.<ext>"… in the folder; a base too long for a file name is shortened.
+    // Empty when none is free or the folder takes no new files.
     QString reserveDestination(const QString &base, const QString &ext) const;
-    // Converts input into output (a reserved file), first with the MP3
-    // encoder named, then with ffmpeg's own choice. done runs once; on
-    // failure the output file is gone.
+    // Converts input into output, first with the MP3 encoder named, then
+    // with ffmpeg's own choice. The conversion goes to a part beside output,
+    // which takes output's name only once whole, and never over a file made
+    // there meanwhile. done runs once; on failure nothing is left.
     void convert(const QString &input, const QString &output, std::function<void(bool)> done);
 
     QString folder() const { return m_folder; }

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QList>
 #include <QNetworkReply>
+#include <QSet>
+#include <QString>
 #include <QUrl>
 #include <functional>
 #include <optional>
@@ -21,6 +23,38 @@ struct WebAnswer {
     QByteArray body;
 };
 
+// The names a host goes by: its name with and without "www.", lower case.
+inline QSet<QString> hostNames(const QString &host)
+{
+    const QString name = host.toLower();
+    const QString bare = name.startsWith(QLatin1String("www.")) ? name.mid(4) : name;
+    return {bare, QStringLiteral("www.") + bare};
+}
+
+// Whether a redirect from one address to another may be followed: it stays
+// on the first one's host names and does not leave https for plain http.
+inline bool redirectStaysOnHost(const QUrl &from, const QUrl &to)
+{
+    const bool downgrade = from.scheme().toLower() == u"https" && to.scheme().toLower() != u"https";
+    return !downgrade && hostNames(from.host()).contains(to.host().toLower());
+}
+
+// Lets reply follow only the redirects redirectStaysOnHost() allows; its
+// request must ask for QNetworkRequest::UserVerifiedRedirectPolicy. A refused
+// redirect calls refused, when given, and aborts the reply.
+inline void followRedirectsOnHost(QNetworkReply *reply, std::function<void()> refused = {})
+{
+    QObject::connect(reply, &QNetworkReply::redirected, reply, [reply, refused = std::move(refused)](const QUrl &to) {
+        if (redirectStaysOnHost(reply->url(), to)) {
+            emit reply->redirectAllowed();
+            return;
+        }
+        if (refused)
+            refused();
+        reply->abort();
+    });
+}
+
 // Small documents fetched over HTTP(S) for work the program does on its own
 // (the update check), kept away from what the program holds at rest: the
 // TLS library such a fetch loads stays with the fetch.
@@ -34,7 +68,8 @@ public:
     virtual ~IWebFetcher() = default;
     // Starts a GET of url; done is called once, on the main thread, after
     // the call returns, unless the fetch is cancelled first. Redirects are
-    // followed as far as they do not lead from https to http.
+    // followed as far as redirectStaysOnHost() allows; one it refuses ends
+    // the fetch as a failure.
     virtual quint64 get(const QUrl &url, const Headers &headers, Done done) = 0;
     // Ends a fetch; its done is not called. Unknown or finished ids are
     // ignored.

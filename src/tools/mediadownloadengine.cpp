@@ -1,5 +1,6 @@
 #include "tools/mediadownloadengine.h"
 
+#include "core/partfile.h"
 #include "platform/processrunner.h"
 
 #include <QDir>
@@ -125,7 +126,8 @@ std::optional<QString> MediaDownloadEngine::normalizedLink(const QString &raw, K
     return QString::fromUtf8(url.toEncoded());
 }
 
-QStringList MediaDownloadEngine::arguments(Format format, const QString &outputTemplate, const QString &link)
+QStringList MediaDownloadEngine::arguments(Format format, const QString &outputTemplate, const QString &link,
+                                           const QString &partsFolder)
 {
     QStringList args;
     switch (format) {
@@ -142,6 +144,8 @@ QStringList MediaDownloadEngine::arguments(Format format, const QString &outputT
                 QStringLiteral("mov")};
         break;
     }
+    if (!partsFolder.isEmpty())
+        args << QStringLiteral("--paths") << QStringLiteral("temp:") + partsFolder;
     return args << QStringLiteral("-o") << outputTemplate << link;
 }
 
@@ -198,9 +202,13 @@ void MediaDownloadEngine::start(Tools::MediaSaveFormat format)
     setStatus(QStringLiteral("Downloading ") + label(format) + QStringLiteral("\u2026"));
 
     const QString outputTemplate = QDir(m_downloads).filePath(QStringLiteral("%(title)s.%(ext)s"));
+    // yt-dlp builds each file in a part folder of its own beside Downloads'
+    // files and moves it out only once whole; what it leaves there goes.
+    const QString parts = PartFile::pathFor(QDir(m_downloads).filePath(QStringLiteral("media")));
     QPointer<MediaDownloadEngine> self(this);
-    m_runner->run(ytdlp, arguments(format, outputTemplate, *link),
-                  [self, format](const platform::ProcessResult &result) {
+    m_runner->run(ytdlp, arguments(format, outputTemplate, *link, parts),
+                  [self, format, parts](const platform::ProcessResult &result) {
+                      QDir(parts).removeRecursively();
                       if (self)
                           self->finished(format, result);
                   });

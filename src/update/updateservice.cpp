@@ -1,6 +1,7 @@
 #include "update/updateservice.h"
 
 #include "core/executor.h"
+#include "core/partfile.h"
 #include "platform/applauncher.h"
 #include "update/updatechecksum.h"
 
@@ -10,7 +11,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkReply>
-#include <QUuid>
+#include <cmath>
 #include <memory>
 #include <utility>
 
@@ -83,8 +84,12 @@ QUrl UpdateService::manifestUrl() const
 
 QSet<QString> UpdateService::allowedHosts() const
 {
-    const QString host = m_base.host().toLower();
-    return {host, QStringLiteral("www.") + host};
+    return platform::hostNames(m_base.host());
+}
+
+QString UpdateService::saveFolder() const
+{
+    return m_downloadsFolder.isEmpty() ? m_temporaryFolder : m_downloadsFolder;
 }
 
 void UpdateService::setStatus(const UpdateStatus &status)
@@ -232,31 +237,36 @@ void UpdateService::startDownload()
         return;
     setStatus(UpdateStatus::downloading(0));
 
-    const QString tempPath = m_temporaryFolder + QStringLiteral("/Pavlet-")
-                             + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() + QStringLiteral(".dmg");
-    auto file = std::make_unique<QFile>(tempPath, this);
-    if (file->exists())
-        file->remove();
-    if (!QDir().mkpath(m_temporaryFolder) || !file->open(QIODevice::WriteOnly)) {
-        setStatus(UpdateStatus::failed(DownloadFailedMessage));
+    // The image is written beside "Pavlet.dmg" under a part name, and an
+    // older image keeps its name until the new one is whole and verified.
+    const QString folder = saveFolder();
+    auto file = std::make_unique<QFile>(PartFile::pathFor(QDir(folder).filePath(ImageName)), this);
+    // Unbuffered: a full disk shows at the write itself.
+    if (!QDir().mkpath(folder) || !file->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        setStatus(UpdateStatus::failed(SaveFailedMessage));
         return;
     }
 
     QNetworkRequest request(m_latest->url);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+    // Qt's transfer time-out counts from the last data received: a stall.
     request.setTransferTimeout(DownloadStallTimeoutMs);
     QNetworkReply *reply = m_network->get(request);
     reply->setParent(this);
+    // The network waits while this much is unread, so a fast server never
+    // fills memory and each read stays short.
+    reply->setReadBufferSize(DownloadPieceBytes);
 
     m_download = reply;
     m_downloadFile = std::move(file);
     m_downloadManifest = *m_latest;
-    m_downloadTimedOut = false;
-    m_downloadTimeout = m_scheduler->after(DownloadTimeoutMs, [this, reply] {
-        if (m_download == reply) {
-            m_downloadTimedOut = true;
-            reply->abort();
-        }
+    m_downloadHttpError = 0;
+    m_downloadOffHost = false;
+    m_downloadWriteFailed = false;
+    platform::followRedirectsOnHost(reply, [this, reply] {
+        if (m_download == reply)
+            m_downloadOffHost = true;
     });
     connect(reply, &QNetworkReply::readyRead, this, [this, reply] {
         if (m_download == reply)
@@ -269,11 +279,26 @@ void UpdateService::startDownload()
 
 void UpdateService::onDownloadData()
 {
-    const QByteArray chunk = m_download->readAll();
-    if (!chunk.isEmpty() && m_downloadFile->write(chunk) != chunk.size()) {
-        // A full disk: nothing sound can come of the rest.
-        m_downloadFile->close();
+    if (m_downloadHttpError || m_downloadWriteFailed || !m_downloadFile->isOpen())
+        return;
+    // An error page is not the image: it is neither kept nor hashed.
+    const QVariant code = m_download->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (code.isValid() && code.toInt() >= 400) {
+        m_downloadHttpError = code.toInt();
         m_download->abort();
+        return;
+    }
+    QByteArray piece(qMin(DownloadPieceBytes, qMax<qint64>(m_download->bytesAvailable(), 1)), Qt::Uninitialized);
+    while (m_download->bytesAvailable() > 0) {
+        const qint64 n = m_download->read(piece.data(), piece.size());
+        if (n <= 0)
+            break;
+        if (m_downloadFile->write(piece.constData(), n) != n) {
+            // A full disk: nothing sound can come of the rest.
+            m_downloadWriteFailed = true;
+            m_download->abort();
+            return;
+        }
     }
 }
 
@@ -287,7 +312,10 @@ void UpdateService::onDownloadProgress(QNetworkReply *reply, qint64 received, qi
     // Qt's closing report (the received size as the total) is no progress.
     if (total < 1 || !reply->header(QNetworkRequest::ContentLengthHeader).isValid())
         return;
-    setStatus(UpdateStatus::downloading(std::min(double(received) / double(total), 1.0)));
+    // In steps of a thousandth: a large image brings tens of thousands of
+    // reports, and each new status redraws the bar.
+    const double fraction = std::floor(std::min(double(received) / double(total), 1.0) * 1000.0) / 1000.0;
+    setStatus(UpdateStatus::downloading(fraction));
 }
 
 void UpdateService::onDownloadFinished(QNetworkReply *reply)
@@ -296,39 +324,45 @@ void UpdateService::onDownloadFinished(QNetworkReply *reply)
     if (reply != m_download)
         return;
     onDownloadData();
-    const bool written = m_downloadFile->isOpen() && m_downloadFile->flush();
+    const int code = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (!m_downloadHttpError && code >= 400)
+        m_downloadHttpError = code;
     m_downloadFile->close();
-    const QString tempPath = m_downloadFile->fileName();
-    const bool failed = m_downloadTimedOut || isTransportError(reply->error()) || !written;
-
-    m_downloadTimeout.cancel();
+    const QString partPath = m_downloadFile->fileName();
+    const QString target = QDir(saveFolder()).filePath(ImageName);
     m_download = nullptr;
     m_downloadFile.reset();
     const UpdateManifest manifest = m_downloadManifest;
 
-    if (failed) {
-        QFile::remove(tempPath);
-        setStatus(UpdateStatus::failed(DownloadFailedMessage));
+    QString failure;
+    if (m_downloadOffHost)
+        failure = OtherHostMessage;
+    else if (m_downloadHttpError)
+        failure = HttpFailedMessage.arg(m_downloadHttpError);
+    else if (m_downloadWriteFailed)
+        failure = SaveFailedMessage;
+    else if (reply->error() != QNetworkReply::NoError || code < 200 || code > 299)
+        failure = DownloadFailedMessage;
+    if (!failure.isEmpty()) {
+        QFile::remove(partPath);
+        setStatus(UpdateStatus::failed(failure));
         return;
     }
-    verifyAndSave(tempPath, manifest);
+    verifyAndSave(partPath, target, manifest);
 }
 
-void UpdateService::verifyAndSave(const QString &tempPath, const UpdateManifest &manifest)
+void UpdateService::verifyAndSave(const QString &partPath, const QString &target, const UpdateManifest &manifest)
 {
-    // Hashing and moving a large image take seconds: they run on a worker,
+    // Hashing and syncing a large image take seconds: they run on a worker,
     // and only the result comes back to the main thread.
     QPointer<UpdateService> self(this);
-    const QString downloads = m_downloadsFolder;
-    const QString temporary = m_temporaryFolder;
     const QString expected = manifest.sha256;
-    m_executor->run([self, tempPath, downloads, temporary, expected] {
-        const ChecksumResult check = verifyChecksum(tempPath, expected);
+    m_executor->run([self, partPath, target, expected] {
+        const ChecksumResult check = verifyChecksum(partPath, expected);
         std::optional<QString> saved;
-        if (check == ChecksumResult::matches)
-            saved = moveToDownloads(tempPath, downloads, temporary);
-        if (!saved)
-            QFile::remove(tempPath);
+        if (check == ChecksumResult::matches && PartFile::replace(partPath, target))
+            saved = target;
+        QFile::remove(partPath);
         const bool mismatch = check == ChecksumResult::differs;
         // The application object outlives the service; the service may not.
         if (QCoreApplication *app = QCoreApplication::instance()) {
@@ -351,19 +385,4 @@ void UpdateService::finishSave(const std::optional<QString> &saved, bool checksu
     }
     setStatus(UpdateStatus::ready(QUrl::fromLocalFile(*saved)));
     openReadyImage();
-}
-
-std::optional<QString> UpdateService::moveToDownloads(const QString &source, const QString &downloadsFolder,
-                                                      const QString &temporaryFolder)
-{
-    const QString folder = downloadsFolder.isEmpty() ? temporaryFolder : downloadsFolder;
-    if (!QDir().mkpath(folder))
-        return std::nullopt;
-    const QString target = QDir(folder).filePath(ImageName);
-    if (QFile::exists(target) && !QFile::remove(target))
-        return std::nullopt;
-    // Falls back to copy-and-delete when the folders are on different disks.
-    if (!QFile::rename(source, target))
-        return std::nullopt;
-    return target;
 }

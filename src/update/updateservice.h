@@ -47,10 +47,18 @@ public:
     static inline const QString DownloadFailedMessage = QStringLiteral("Download didn't finish");
     static inline const QString ChecksumMessage = QStringLiteral("Update file didn't match the checksum");
     static inline const QString SaveFailedMessage = QStringLiteral("Couldn't save the disk image");
+    // The image's address answered with an HTTP error ("%1": its status).
+    static inline const QString HttpFailedMessage = QStringLiteral("Download failed: the server answered %1");
+    // The image's address led to a host other than the update host's.
+    static inline const QString OtherHostMessage = QStringLiteral("Update file is on another host");
 
     static constexpr int CheckTimeoutMs = 12000;
+    // A download ends when no data has come for this long; however long it
+    // takes as a whole does not matter.
     static constexpr int DownloadStallTimeoutMs = 30000;
-    static constexpr int DownloadTimeoutMs = 300000;
+    // The most a download holds in memory at once: the rest waits in the
+    // network until the file has taken this.
+    static constexpr qint64 DownloadPieceBytes = 1 << 20;
 
     struct Options {
         // Where the manifest lies ("/update.json" below it); its host and
@@ -59,9 +67,10 @@ public:
         // This program's version and build number, from the build.
         QString currentVersion = QStringLiteral(PAVLET_VERSION);
         QString currentBuild = QStringLiteral(PAVLET_BUILD_NUMBER);
-        // Where the verified image is saved; empty means the temporary folder.
+        // Where the image is saved; empty means the temporary folder. It is
+        // written there under a part name and named "Pavlet.dmg" once whole
+        // and verified.
         QString downloadsFolder;
-        // Where the image is written while it downloads.
         QString temporaryFolder;
     };
 
@@ -101,10 +110,8 @@ public:
     void startDownload();
     void openReadyImage();
 
-    // Moves a verified image to the downloads folder as "Pavlet.dmg",
-    // replacing an older one. Nothing when it could not be saved.
-    static std::optional<QString> moveToDownloads(const QString &source, const QString &downloadsFolder,
-                                                  const QString &temporaryFolder);
+    // The folder the image is saved in.
+    QString saveFolder() const;
 
 signals:
     void statusChanged();
@@ -124,8 +131,8 @@ private:
     void onDownloadData();
     void onDownloadProgress(QNetworkReply *reply, qint64 received, qint64 total);
     void onDownloadFinished(QNetworkReply *reply);
-    void endDownload(QNetworkReply *reply, bool succeeded);
-    void verifyAndSave(const QString &tempPath, const UpdateManifest &manifest);
+    void onDownloadRedirected(QNetworkReply *reply, const QUrl &to);
+    void verifyAndSave(const QString &partPath, const QString &target, const UpdateManifest &manifest);
     void finishSave(const std::optional<QString> &saved, bool checksumMismatch);
 
     QString m_skippedVersion;
@@ -151,12 +158,15 @@ private:
     TaskHandle m_checkTimeout;
     // The check's fetch while it runs, else 0.
     quint64 m_checkFetch = 0;
-    // The running download: its reply, the file it streams into, its
-    // overall time limit and the manifest it was started for.
+    // The running download: its reply, the part file it streams into and
+    // the manifest it was started for.
     QPointer<QNetworkReply> m_download;
     // The image being written, a child of the service while it is open.
     std::unique_ptr<QFile> m_downloadFile;
-    TaskHandle m_downloadTimeout;
-    bool m_downloadTimedOut = false;
     UpdateManifest m_downloadManifest;
+    // Why the running download was stopped early, if it was: the HTTP error
+    // status it met, a redirect to another host, a write that failed.
+    int m_downloadHttpError = 0;
+    bool m_downloadOffHost = false;
+    bool m_downloadWriteFailed = false;
 };

@@ -9,8 +9,8 @@
 #include <map>
 
 // Fetches in the test's own process, each fetch through a manager of its
-// own that takes network's proxy and redirect policy, as the fetch helper
-// does with the desktop's; the tests' servers answer on 127.0.0.1.
+// own that takes network's proxy and follows redirects as the fetch helper
+// does; the tests' servers answer on 127.0.0.1.
 class QtWebFetcher final : public platform::IWebFetcher {
 public:
     explicit QtWebFetcher(QNetworkAccessManager *network) : m_network(network) {}
@@ -32,9 +32,10 @@ public:
         request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
         auto *manager = new QNetworkAccessManager;
         manager->setProxy(m_network->proxy());
-        manager->setRedirectPolicy(m_network->redirectPolicy());
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
         m_managers[id] = manager;
         QNetworkReply *reply = manager->get(request);
+        platform::followRedirectsOnHost(reply);
         QObject::connect(reply, &QNetworkReply::finished, manager, [this, id, reply, done = std::move(done)] {
             platform::WebAnswer answer;
             answer.error = reply->error();

@@ -1,6 +1,7 @@
 #include "fakes/fakeclock.h"
 #include "fakes/fakefilerevealer.h"
 #include "fakes/faketools.h"
+#include "core/partfile.h"
 #include "media/mediarules.h"
 #include "media/mp4duration.h"
 #include "media/voicememoengine.h"
@@ -623,8 +624,13 @@ TEST_F(VoiceMemoTest, ExportTriesTheNamedEncoderThenFfmpegsOwnChoice)
     const QString out = QDir(downloads()).filePath("Talk- 1-2.mp3");
     ASSERT_EQ(runner.runs.size(), 2);
     EXPECT_EQ(runner.runs[0].program, "/usr/bin/ffmpeg");
-    EXPECT_EQ(runner.runs[0].arguments, (QStringList{"-y", "-i", in, "-codec:a", "libmp3lame", "-q:a", "4", out}));
-    EXPECT_EQ(runner.runs[1].arguments, (QStringList{"-y", "-i", in, out}));
+    // ffmpeg writes a part beside the file, which takes its name when whole.
+    const QString part = runner.runs[0].arguments.last();
+    EXPECT_TRUE(PartFile::isPart(QFileInfo(part).fileName()) && QFileInfo(part).dir() == QDir(downloads())) << part.toStdString();
+    EXPECT_EQ(runner.runs[0].arguments,
+              (QStringList{"-y", "-i", in, "-codec:a", "libmp3lame", "-q:a", "4", "-f", "mp3", part}));
+    EXPECT_EQ(runner.runs[1].arguments, (QStringList{"-y", "-i", in, "-f", "mp3", part}));
+    EXPECT_EQ(QDir(downloads()).entryList(QDir::Files | QDir::Hidden), QStringList{"Talk- 1-2.mp3"});
     EXPECT_EQ(runner.runs[0].timeoutMs, Mp3Exporter::DefaultTimeoutMs);
     EXPECT_EQ(engine->status(), "Saved to Downloads");
     EXPECT_TRUE(engine->exportingID().isEmpty());
@@ -659,7 +665,7 @@ TEST_F(VoiceMemoTest, ExportFailures)
     finishRun(1, "partial");
     EXPECT_EQ(runner.runs[0].program, "/opt/ffmpeg/bin/ffmpeg");
     EXPECT_EQ(engine->status(), "Couldn't write MP3");
-    EXPECT_TRUE(QDir(downloads()).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(QDir(downloads()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 
     // One export at a time; a hung tool ends at its time limit as a failure.
     engine->exportMP3(a);
@@ -667,9 +673,14 @@ TEST_F(VoiceMemoTest, ExportFailures)
     EXPECT_EQ(engine->status(), "Saving MP3…");
     engine->exportMP3(memo(*engine, "b.m4a"));
     EXPECT_EQ(runner.runs.size(), 3);
-    // A file made at the destination meanwhile cannot take the claimed name.
-    QFile other(QDir(downloads()).filePath("a.mp3"));
-    EXPECT_FALSE(other.open(QIODevice::WriteOnly | QIODevice::NewOnly));
+    // A file made at the destination meanwhile keeps its place.
+    QFile other(exporter.reserveDestination("a", "mp3"));
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly | QIODevice::NewOnly) && other.write("mine") == 4);
+    other.close();
+    finishRun(0);
+    EXPECT_EQ(engine->status(), "Couldn't write MP3");
+    EXPECT_EQ(other.size(), 4);
+    engine->exportMP3(a);
     finishRun(-1, {}); // killed at the limit
     finishRun(-1, {});
     EXPECT_EQ(engine->status(), "Couldn't write MP3");

@@ -1,3 +1,4 @@
+#include "core/partfile.h"
 #include "fakes/faketools.h"
 #include "support/pavlettest.h"
 #include "support/qtprinters.h"
@@ -6,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <QSignalSpy>
 
@@ -231,6 +233,13 @@ protected:
     {
         return std::make_unique<MediaDownloadEngine>(kind, &tools, &runner, "/home/u/Downloads");
     }
+    // The part folder yt-dlp was told to build its files in, beside Downloads'.
+    static QString parts(const FakeProcessRunner::Run &run)
+    {
+        const QString folder = run.arguments.value(run.arguments.indexOf("--paths") + 1).mid(5);
+        EXPECT_TRUE(PartFile::isPart(QFileInfo(folder).fileName()) && QFileInfo(folder).path() == "/home/u/Downloads");
+        return folder;
+    }
     FakeToolLocator tools;
     FakeProcessRunner runner;
 };
@@ -260,7 +269,7 @@ TEST_F(MediaDownloadEngineTest, ChecksTheFieldTheLinkAndTheToolsInOrder)
     ASSERT_EQ(runner.runs.size(), 1);
     EXPECT_EQ(runner.runs[0].program, "/usr/bin/yt-dlp");
     EXPECT_EQ(runner.runs[0].arguments,
-              (QStringList{"-f", "bv*[ext=mp4]+ba[ext=m4a]/b[ext=mp4]/b", "--merge-output-format", "mp4", "-o",
+              (QStringList{"-f", "bv*[ext=mp4]+ba[ext=m4a]/b[ext=mp4]/b", "--merge-output-format", "mp4", "--paths", "temp:" + parts(runner.runs[0]), "-o",
                            "/home/u/Downloads/%(title)s.%(ext)s", "https://youtu.be/a"}));
     EXPECT_TRUE(engine->running());
     EXPECT_EQ(engine->status(), "Downloading MP4\u2026");
@@ -278,7 +287,7 @@ TEST_F(MediaDownloadEngineTest, BuildsEachFormatsArgumentsAndReportsFailures)
     engine->start(Format::mov);
     EXPECT_EQ(runner.runs[0].arguments,
               (QStringList{"-f", "bv*[vcodec^=avc]+ba[acodec^=mp4a]/bv*[ext=mp4]+ba[ext=m4a]/bv*+ba/b",
-                           "--merge-output-format", "mov", "--remux-video", "mov", "-o",
+                           "--merge-output-format", "mov", "--remux-video", "mov", "--paths", "temp:" + parts(runner.runs[0]), "-o",
                            "/home/u/Downloads/%(title)s.%(ext)s", "https://www.youtube.com/watch?v=1"}));
     runner.finish(0, 1, "[youtube] 1: Downloading\nERROR: Video unavailable\n");
     EXPECT_EQ(engine->status(), "[youtube] 1: Downloading ERROR: Video unavailable");

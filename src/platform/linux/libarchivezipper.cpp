@@ -2,6 +2,7 @@
 #include "platform/linux/besideprogram.h"
 
 #include "core/logging.h"
+#include "core/partfile.h"
 #include "platform/linux/zipwriter/zipwriter.h"
 
 #include <QFile>
@@ -32,18 +33,22 @@ LibarchiveZipper::LibarchiveZipper(Scheduler *scheduler, QObject *parent)
 
 LibarchiveZipper::~LibarchiveZipper()
 {
+    // The program is ending: archives under way stop at their next piece,
+    // and their parts go with them.
+    m_stop = true;
     m_pool.waitForDone();
 }
 
-int LibarchiveZipper::writeArchive(const QList<QByteArray> &inputs, const QString &archivePath, QString *note)
+int LibarchiveZipper::writeArchive(const QList<QByteArray> &inputs, const QString &archivePath, QString *note,
+                                   const std::atomic<bool> *stop)
 {
     OnDemandModule module(builtWriter());
     std::mutex lock;
-    return writeArchive(module, lock, inputs, archivePath, note);
+    return writeArchive(module, lock, inputs, archivePath, note, stop);
 }
 
 int LibarchiveZipper::writeArchive(OnDemandModule &module, std::mutex &lock, const QList<QByteArray> &inputs,
-                                   const QString &archivePath, QString *note)
+                                   const QString &archivePath, QString *note, const std::atomic<bool> *stop)
 {
     PavletZipWrite write = nullptr;
     {
@@ -62,12 +67,22 @@ int LibarchiveZipper::writeArchive(OnDemandModule &module, std::mutex &lock, con
     list.reserve(size_t(inputs.size()));
     for (const QByteArray &input : inputs)
         list.push_back(input.constData());
+    // Written under a part name, and named only once whole.
+    const QString part = PartFile::pathFor(archivePath);
     std::vector<char> text(4096);
     const int status =
-        write(list.data(), int(list.size()), QFile::encodeName(archivePath).constData(), text.data(), int(text.size()));
+        write(list.data(), int(list.size()), QFile::encodeName(part).constData(), text.data(), int(text.size()), stop);
     if (note)
         *note = QString::fromUtf8(text.data());
-    return status;
+    if (status != 0)
+        return status;
+    QString why;
+    if (!PartFile::publish(part, archivePath, &why)) {
+        if (note)
+            *note = why;
+        return 1;
+    }
+    return 0;
 }
 
 void LibarchiveZipper::zip(const QList<QByteArray> &inputs, const QString &archivePath, Done done)
@@ -78,7 +93,7 @@ void LibarchiveZipper::zip(const QList<QByteArray> &inputs, const QString &archi
     m_pool.start([this, self, inputs, archivePath, done = std::move(done)] {
         // The zipper outlives its workers: its destructor waits for them.
         QString note;
-        const int status = writeArchive(m_module, m_moduleLock, inputs, archivePath, &note);
+        const int status = writeArchive(m_module, m_moduleLock, inputs, archivePath, &note, &m_stop);
         QMetaObject::invokeMethod(
             self.data(),
             [self, done, status, note] {

@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QThreadPool>
+#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -26,15 +27,18 @@ public:
     void zip(const QList<QByteArray> &inputs, const QString &archivePath, Done done) override;
 
     // The work itself, on the calling thread: 0 when the archive was written.
-    // A failed archive is removed. note: as IZipper::zip gives it.
-    static int writeArchive(const QList<QByteArray> &inputs, const QString &archivePath, QString *note = nullptr);
+    // It is written under a part name beside archivePath and takes that name
+    // only when whole; a failed or stopped one is removed. note: as
+    // IZipper::zip gives it. stop, when it turns true, ends the work early.
+    static int writeArchive(const QList<QByteArray> &inputs, const QString &archivePath, QString *note = nullptr,
+                            const std::atomic<bool> *stop = nullptr);
 
     // The writer module the program was built with.
     static QString builtWriter();
 
 private:
     static int writeArchive(OnDemandModule &module, std::mutex &lock, const QList<QByteArray> &inputs,
-                            const QString &archivePath, QString *note);
+                            const QString &archivePath, QString *note, const std::atomic<bool> *stop);
     void written();
 
     Scheduler *m_scheduler;
@@ -43,6 +47,7 @@ private:
     std::mutex m_moduleLock;
     int m_writing = 0; // archives under way
     TaskHandle m_release;
+    std::atomic<bool> m_stop{false}; // the zipper is going: archives under way stop
     QThreadPool m_pool; // goes first: its workers use the module
 };
 

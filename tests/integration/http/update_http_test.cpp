@@ -9,6 +9,7 @@
 #include "support/localhttpserver.h"
 #include "support/pavlettest.h"
 #include "support/qmleval.h"
+#include "support/smallfilesystem.h"
 #include "update/updateservice.h"
 
 #include <QCryptographicHash>
@@ -104,7 +105,22 @@ protected:
         EXPECT_TRUE(service->status().is(Kind::available));
         return image;
     }
-    QStringList temporaryFiles() const { return QDir(tempPath("tmp")).entryList(QDir::Files); }
+    // Parts left in the download's folders.
+    QStringList temporaryFiles() const
+    {
+        return QDir(tempPath("tmp")).entryList(QDir::Files | QDir::Hidden)
+               + QDir(tempPath("Downloads")).entryList({".*"}, QDir::Files | QDir::Hidden);
+    }
+    void keepOlderImage()
+    {
+        QFile old(savedImage());
+        ASSERT_TRUE(QDir().mkpath(tempPath("Downloads")) && old.open(QIODevice::WriteOnly) && old.write("older"));
+    }
+    QByteArray savedBytes() const
+    {
+        QFile saved(savedImage());
+        return saved.open(QIODevice::ReadOnly) ? saved.readAll() : QByteArray();
+    }
     QString savedImage() const { return tempPath("Downloads/Pavlet.dmg"); }
 
     LocalHttpServer server;
@@ -281,12 +297,7 @@ TEST_F(UpdateServiceTest, DownloadVerifiesSavesAndOpens)
     EXPECT_TRUE(service->status().is(Kind::available));
     EXPECT_EQ(server.requestCount(), 1);
 
-    QDir().mkpath(tempPath("Downloads"));
-    QFile old(savedImage());
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write("an older image");
-    old.close();
-
+    keepOlderImage();
     statuses.clear();
     press();
     EXPECT_EQ(service->status(), UpdateStatus::ready(QUrl::fromLocalFile(savedImage())));
@@ -309,8 +320,12 @@ TEST_F(UpdateServiceTest, DownloadVerifiesSavesAndOpens)
 TEST_F(UpdateServiceTest, AWrongImageIsThrownAwayAndCanBeRetried)
 {
     offerImage();
-    serveImage("<html>Not Found</html>");
+    // An error page is not taken for the image, nor a wrong image for a
+    // missing one.
     server.setReply("/Pavlet.dmg", LocalHttpServer::json("<html>Not Found</html>", 404));
+    press();
+    EXPECT_EQ(service->status(), UpdateStatus::failed("Download failed: the server answered 404"));
+    serveImage("<html>Not the image</html>");
     press();
     EXPECT_EQ(service->status(), UpdateStatus::failed("Update file didn't match the checksum"));
     EXPECT_TRUE(temporaryFiles().isEmpty());
@@ -338,12 +353,40 @@ TEST_F(UpdateServiceTest, AWrongImageIsThrownAwayAndCanBeRetried)
     EXPECT_EQ(service->latest()->build, 2);
 }
 
-TEST_F(UpdateServiceTest, ABrokenOffDownloadDidNotFinish)
+// Whatever ends a download early, the older image keeps its name and bytes
+// and no part is left.
+TEST_F(UpdateServiceTest, ABrokenOffDownloadKeepsTheOlderImage)
 {
     const QByteArray image = offerImage();
+    keepOlderImage();
     serveImage(image, false, image.size() / 2);
     press();
     EXPECT_EQ(service->status(), UpdateStatus::failed("Download didn't finish"));
+
+    // A full disk.
+    serveImage(image);
+    SmallFileSystem disk(tempPath("Downloads"));
+    ASSERT_TRUE(disk.why.isEmpty()) << disk.why.toStdString();
+    keepOlderImage();
+    press();
+    EXPECT_EQ(service->status(), UpdateStatus::failed("Couldn't save the disk image"));
+    EXPECT_EQ(savedBytes(), "older");
+    EXPECT_TRUE(temporaryFiles().isEmpty()) << temporaryFiles().join(", ").toStdString();
+}
+
+// Redirects stay on the update host's names; one elsewhere is not followed.
+TEST_F(UpdateServiceTest, RedirectsToAnotherHostAreRefused)
+{
+    const QByteArray image = offerImage();
+    QUrl elsewhere = server.url("/Pavlet.dmg");
+    elsewhere.setHost("localhost");
+    LocalHttpServer::Reply moved = LocalHttpServer::json({}, 302);
+    moved.headers = {{"Location", elsewhere.toEncoded()}};
+    server.setReply("/Pavlet.dmg", moved);
+    server.clearRequests();
+    press();
+    EXPECT_EQ(service->status(), UpdateStatus::failed("Update file is on another host"));
+    EXPECT_EQ(server.requestCount(), 1);
     EXPECT_TRUE(temporaryFiles().isEmpty());
     EXPECT_FALSE(QFile::exists(savedImage()));
 }
@@ -362,7 +405,7 @@ TEST_F(UpdateServiceTest, EndingTheServiceMidDownloadFreesThePartialImage)
     service->downloadOrOpen();
     ASSERT_TRUE(waitUntil([&] {
         const QStringList files = temporaryFiles();
-        return files.size() == 1 && QFileInfo(tempPath("tmp/" + files.first())).size() > 0;
+        return files.size() == 1 && QFileInfo(tempPath("Downloads/" + files.first())).size() > 0;
     }));
     const QList<QFile *> files = service->findChildren<QFile *>();
     ASSERT_EQ(files.size(), 1) << "the service holds the image it writes";

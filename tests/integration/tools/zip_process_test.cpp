@@ -1,3 +1,4 @@
+#include "core/partfile.h"
 #include "platform/linux/libarchivezipper.h"
 #include "platform/linux/qprocessrunner.h"
 #include "support/pavlettest.h"
@@ -6,6 +7,7 @@
 #include "tools/zipengine.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QScopeGuard>
@@ -15,7 +17,10 @@
 #include <clocale>
 #include <cstdio>
 #include <filesystem>
+#include <csignal>
 #include <locale.h>
+#include <optional>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -223,6 +228,39 @@ TEST_F(ZipRoundTripTest, TheEngineSavesIntoTheFolderItWasGiven)
     engine.zip({QUrl::fromLocalFile(tempPath("in/a.txt"))});
     ASSERT_TRUE(waitUntil([&] { return !engine.running(); }, 60000));
     EXPECT_EQ(QDir(tempPath("Downloads")).entryList(QDir::Files).size(), 2);
+}
+
+// An archive cut short never stands under its name: when the zipper goes
+// (the program quits) it stops at once and leaves nothing; a kill leaves
+// only a part, which the next start clears.
+TEST_F(ZipRoundTripTest, AnArchiveCutShortLeavesNothingUnderItsName)
+{
+    QFile big(tempPath("in/big.bin")); // holes: read and packed fast, but 8 GiB of them
+    ASSERT_TRUE(QDir().mkpath(tempPath("in")) && QDir().mkpath(tempPath("out")) && big.open(QIODevice::WriteOnly)
+                && big.resize(qint64(8) << 30));
+    auto left = [&] { return QDir(tempPath("out")).entryInfoList(QDir::Files | QDir::Hidden); };
+    auto partGrows = [&] { return left().size() == 1 && left().first().size() > 0; };
+    std::optional<platform::LibarchiveZipper> zipper(std::in_place, scheduler.get());
+    zipper->zip({native("in/big.bin")}, tempPath("out/a.zip"), [](int, const QString &) { ADD_FAILURE(); });
+    ASSERT_TRUE(waitUntil(partGrows, 10000));
+    QElapsedTimer ending;
+    ending.start();
+    zipper.reset();
+    EXPECT_LT(ending.elapsed(), 3000);
+    EXPECT_TRUE(left().isEmpty());
+    const pid_t child = ::fork();
+    if (child == 0) {
+        platform::LibarchiveZipper::writeArchive({native("in/big.bin")}, tempPath("out/b.zip"));
+        ::_exit(0);
+    }
+    ASSERT_TRUE(waitUntil(partGrows, 10000));
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    qint64 writer = 0;
+    ASSERT_TRUE(PartFile::isPart(left().first().fileName(), &writer)) << left().first().fileName().toStdString();
+    EXPECT_EQ(writer, child);
+    EXPECT_EQ(PartFile::clearLeftovers({tempPath("out")}), 1);
+    EXPECT_TRUE(left().isEmpty());
 }
 
 // ---- External programs ----

@@ -84,6 +84,16 @@ struct Writer {
     QByteArray leftOut;
     // Why the archive could not be written.
     QByteArray reason;
+    const std::atomic<bool> *stop = nullptr;
+
+    // Whether the caller asked to stop; the archive then fails as cancelled.
+    bool stopped()
+    {
+        if (!stop || !stop->load(std::memory_order_relaxed))
+            return false;
+        fail("cancelled");
+        return true;
+    }
 
     void leaveOut(const QByteArray &name)
     {
@@ -143,6 +153,10 @@ bool addEntry(Writer &w, const QByteArray &path, QByteArray name, const struct s
         ok = archive_write_header(w.a, entry) == ARCHIVE_OK || w.failed();
         char buffer[64 * 1024];
         while (ok) {
+            if (w.stopped()) {
+                ok = false;
+                break;
+            }
             const ssize_t n = ::read(fd, buffer, sizeof buffer);
             if (n < 0 && errno == EINTR)
                 continue;
@@ -184,6 +198,8 @@ bool addFolder(Writer &w, const QByteArray &path, const QByteArray &name)
     if (!listed)
         return w.fail("can't read " + name.mid(name.lastIndexOf('/') + 1));
     for (const QByteArray &child : std::as_const(children)) {
+        if (w.stopped())
+            return false;
         const QByteArray childPath = path + '/' + child;
         struct stat st;
         if (::lstat(childPath.constData(), &st) != 0) {
@@ -216,10 +232,12 @@ bool addInput(Writer &w, QByteArray input)
 } // namespace
 } // namespace platform
 
-int pavlet_zip_write(const char *const *inputs, int count, const char *archivePath, char *note, int noteSize)
+int pavlet_zip_write(const char *const *inputs, int count, const char *archivePath, char *note, int noteSize,
+                     const std::atomic<bool> *stop)
 {
     using platform::addInput;
     platform::Writer w;
+    w.stop = stop;
     archive_write_set_format_zip(w.a);
     bool ok = (archive_write_open_filename(w.a, archivePath) == ARCHIVE_OK || w.failed())
               && (::stat(archivePath, &w.written) == 0 || w.fail(::strerror(errno)));

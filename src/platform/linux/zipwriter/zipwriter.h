@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+
 // The zip archive writer behind a plain C interface, built as a module of
 // its own: libarchive and the compression libraries it pulls in are loaded
 // when the first archive is made, not with the program.
@@ -11,8 +13,10 @@ extern "C" {
 // symbolic links are stored as links. 0 when the archive was written; a
 // failed archive is removed. note (noteSize bytes, NUL-terminated): for a
 // written archive the names of the entries left out, one a line; else why
-// it was not written.
-int pavlet_zip_write(const char *const *inputs, int count, const char *archivePath, char *note, int noteSize);
+// it was not written. stop, when given, ends the work early once it turns
+// true: the archive then fails as cancelled.
+int pavlet_zip_write(const char *const *inputs, int count, const char *archivePath, char *note, int noteSize,
+                     const std::atomic<bool> *stop);
 
-using PavletZipWrite = int (*)(const char *const *, int, const char *, char *, int);
+using PavletZipWrite = int (*)(const char *const *, int, const char *, char *, int, const std::atomic<bool> *);
 }
