@@ -246,7 +246,7 @@ public:
                   QMetaObject::invokeMethod(qApp, [ran] { *ran = true; }, Qt::QueuedConnection);
                   while (!*ran && !m_stop)
                       QThread::msleep(2);
-                  m_longest = std::max<qint64>(m_longest, waited.elapsed());
+                  m_longest = std::max<qint64>(m_longest.load(), waited.elapsed());
                   QThread::msleep(50);
               }
           })
@@ -257,7 +257,7 @@ public:
         m_stop = true;
         m_thread.join();
     }
-    qint64 longestMs() { return std::exchange(m_longest, 0); }
+    qint64 longestMs() { return m_longest.exchange(0); }
 
 private:
     std::atomic<bool> m_stop = false;
