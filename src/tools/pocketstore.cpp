@@ -924,22 +924,29 @@ bool PocketStore::ingestList(const QByteArray &list)
         const QList<QUrl> urls = readList(list, total);
         return !urls.isEmpty() && ingest(urls);
     }
-    ++m_readingDrop;
+    readLongList(list, &PocketStore::m_readingDrop, false);
+    return true;
+}
+
+void PocketStore::readLongList(const QByteArray &list, int PocketStore::*reading, bool orSnapshot)
+{
+    ++(this->*reading);
     updateActivity();
     QPointer<PocketStore> self(this);
-    m_executor->run([self, list] {
+    m_executor->run([self, list, reading, orSnapshot] {
         qsizetype total = 0;
         QList<QUrl> urls = readList(list, total);
-        onMainThread([self, urls = std::move(urls), total] {
+        onMainThread([self, urls = std::move(urls), total, reading, orSnapshot] {
             if (!self)
                 return;
-            --self->m_readingDrop;
+            --(self.data()->*reading);
             if (!urls.isEmpty())
                 self->enqueue(urls, int(std::max<qsizetype>(0, total - MaxTake)), false);
+            else if (orSnapshot)
+                self->holdSnapshot();
             self->updateActivity();
         });
     });
-    return true;
 }
 
 void PocketStore::startNext()
@@ -1045,23 +1052,7 @@ bool PocketStore::holdRead()
     // text is held when it names no file.
     const QByteArray list = m_clipboard->fileList();
     if (list.count('\n') >= SmallList) {
-        ++m_reading;
-        updateActivity();
-        QPointer<PocketStore> self(this);
-        m_executor->run([self, list] {
-            qsizetype total = 0;
-            QList<QUrl> urls = readList(list, total);
-            onMainThread([self, urls = std::move(urls), total] {
-                if (!self)
-                    return;
-                --self->m_reading;
-                if (!urls.isEmpty())
-                    self->enqueue(urls, int(std::max<qsizetype>(0, total - MaxTake)), false);
-                else
-                    self->holdSnapshot();
-                self->updateActivity();
-            });
-        });
+        readLongList(list, &PocketStore::m_reading, true);
         return true;
     }
     qsizetype total = 0;

@@ -206,6 +206,10 @@ private:
 
     bool holdRead();
     bool holdSnapshot();
+    // Reads a long address list away from the main thread, counted in
+    // reading meanwhile, and holds its files; or, when it names none and
+    // orSnapshot, the clipboard's image or text.
+    void readLongList(const QByteArray &list, int PocketStore::*reading, bool orSnapshot);
     void enqueue(const QList<QUrl> &urls, int cut, bool snapshots);
     void startNext();
     void finishDrop(quint64 ticket, const QList<PocketItem> &batch, const QStringList &missed, int cut);
