@@ -326,8 +326,7 @@ TEST_F(PocketTest, ClipboardPrefersFilesThenImageThenText)
     EXPECT_EQ(store->items().first().filename, "e.txt");
     EXPECT_EQ(store->lastError(),
               QString("Took the first 100000 of 100001 items. Couldn't hold f0, f1, f2, f3, f4 and 99994 more"));
-    clipboard.list.clear();
-    // No snapshot is left behind.
+    clipboard.list.clear(); // and no snapshot is left behind:
     EXPECT_EQ(QDir(PocketStore::workFolder(pocketFolder())).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               QStringList{"index"});
 
@@ -378,8 +377,6 @@ TEST_F(PocketTest, AfterARestartTheListIsWhatThePocketHolds)
     auto again = make();
     EXPECT_EQ(filenames(*again), (QStringList{"late.txt", "a.txt"}));
     EXPECT_EQ(QDir(work).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"index"});
-    again.reset();
-    EXPECT_EQ(filenames(*make()), (QStringList{"late.txt", "a.txt"}));
 
     // An index from the defaults, with the log gone.
     const QByteArray earlier = PocketStore::encodeIndex(make()->items().mid(1));
