@@ -95,8 +95,6 @@ private:
     // A look through the folder is under way; another is wanted after it.
     bool m_looking = false;
     bool m_lookAgain = false;
-    // Set when the model goes, for a look still under way.
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 // The pocket shelf: copies of dropped files and folders kept in a private
