@@ -431,9 +431,10 @@ public:
     void openMirror();
     void mirrorStarted();
     void mirrorGaveUp();
-    // Hands dropped files to the pocket and shows it, while the pocket is
-    // shown; true when every file was held.
-    bool addDroppedFilesToPocket(const QList<QUrl> &urls);
+    // Hands a drop's address list (text/uri-list, as it came) to the
+    // pocket and shows it, while the pocket is shown; true when every file
+    // was held.
+    bool addDroppedListToPocket(const QByteArray &list);
     // The pocket panel's "Clipboard": holds the clipboard and shows the
     // pocket, while the pocket is shown.
     Q_INVOKABLE void holdClipboardInPocket();

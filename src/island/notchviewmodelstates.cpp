@@ -237,12 +237,12 @@ void NotchViewModel::openTranslator()
     enterPanel(NotchState::translator, HomeModule::translator);
 }
 
-bool NotchViewModel::addDroppedFilesToPocket(const QList<QUrl> &urls)
+bool NotchViewModel::addDroppedListToPocket(const QByteArray &list)
 {
-    if (!moduleShown(HomeModule::pocket) || urls.isEmpty())
+    if (!moduleShown(HomeModule::pocket) || list.trimmed().isEmpty())
         return false;
     setFileDropTargeted(false);
-    const bool allHeld = m_pocket->ingest(urls);
+    const bool allHeld = m_pocket->ingestList(list);
     openPocket();
     return allHeld;
 }

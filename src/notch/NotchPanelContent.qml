@@ -60,8 +60,11 @@ Item {
         // The island keeps copies: a drag offered as a move is answered as a
         // copy from its first reply to the drop, so the source never deletes
         // the files it handed over.
+        // Only the offer's formats are looked at before the drop: its
+        // address list, which may name thousands of files, is read once,
+        // away from the main thread when long.
         onEntered: (drag) => {
-            if (root.panel.dragEnter(drag.urls))
+            if (drag.hasUrls && root.panel.dragEnterList())
                 drag.accept(Qt.CopyAction)
             else
                 drag.accepted = false
@@ -69,7 +72,7 @@ Item {
         onPositionChanged: (drag) => drag.accept(Qt.CopyAction)
         onExited: root.panel.dragExit()
         onDropped: (drop) => {
-            if (root.panel.drop(drop.urls))
+            if (root.panel.dropList(drop.getDataAsArrayBuffer("text/uri-list")))
                 drop.accept(Qt.CopyAction)
         }
     }

@@ -245,24 +245,18 @@ void NotchPanel::compileAhead(const QUrl &url, QPointer<QObject> *into)
         done();
 }
 
-QList<QUrl> NotchPanel::localFiles(const QList<QUrl> &urls)
+bool NotchPanel::dragEnterList()
 {
-    QList<QUrl> files;
-    for (const QUrl &u : urls) {
-        if (u.isLocalFile())
-            files << u;
-    }
-    return files;
-}
-
-bool NotchPanel::dragEnter(const QList<QUrl> &urls)
-{
-    if (localFiles(urls).isEmpty())
-        return false;
     m_dragging = true;
     if (m_dropTarget)
         m_dropTarget->fileDragEntered();
     return true;
+}
+
+bool NotchPanel::dropList(const QByteArray &list)
+{
+    m_dragging = false;
+    return m_dropTarget && m_dropTarget->fileListDropped(list);
 }
 
 void NotchPanel::dragExit()
@@ -272,11 +266,3 @@ void NotchPanel::dragExit()
         m_dropTarget->fileDragExited();
 }
 
-bool NotchPanel::drop(const QList<QUrl> &urls)
-{
-    m_dragging = false;
-    const QList<QUrl> files = localFiles(urls);
-    if (files.isEmpty() || !m_dropTarget)
-        return false;
-    return m_dropTarget->fileDropped(files);
-}

@@ -19,9 +19,10 @@ public:
     virtual ~FileDropTarget() = default;
     virtual void fileDragEntered() = 0;
     virtual void fileDragExited() = 0;
-    // Whether the drop is taken whole: false when it is refused, or when
-    // any of its files could not be taken.
-    virtual bool fileDropped(const QList<QUrl> &files) = 0;
+    // A drop's address list (text/uri-list) as it came, read away from the
+    // main thread when long. Whether the drop is taken whole: false when it
+    // is refused, or when any of its files could not be taken.
+    virtual bool fileListDropped(const QByteArray &list) = 0;
 };
 
 // The island's window: frameless, above everything, on every workspace, out
@@ -99,12 +100,11 @@ public:
     bool dragging() const { return m_dragging; }
 
     // Drag and drop, from the content's drop area.
-    Q_INVOKABLE bool dragEnter(const QList<QUrl> &urls);
+    // A drag offering an address list, which is not read before the drop
+    // (it may name thousands of files), and the list it drops.
+    Q_INVOKABLE bool dragEnterList();
     Q_INVOKABLE void dragExit();
-    Q_INVOKABLE bool drop(const QList<QUrl> &urls);
-
-    // The local files among urls, in order.
-    static QList<QUrl> localFiles(const QList<QUrl> &urls);
+    Q_INVOKABLE bool dropList(const QByteArray &list);
 
 signals:
     void islandRectChanged();

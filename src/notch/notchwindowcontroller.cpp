@@ -506,11 +506,11 @@ void NotchWindowController::fileDragExited()
         m_parts.model->pocketDragTargeted(false);
 }
 
-bool NotchWindowController::fileDropped(const QList<QUrl> &files)
+bool NotchWindowController::fileListDropped(const QByteArray &list)
 {
     if (!m_parts.model || !pocketShown())
         return false;
-    return m_parts.model->addDroppedFilesToPocket(files);
+    return m_parts.model->addDroppedListToPocket(list);
 }
 
 void NotchWindowController::syncGameModeHotkey()

@@ -156,7 +156,7 @@ private:
 
     void fileDragEntered() override;
     void fileDragExited() override;
-    bool fileDropped(const QList<QUrl> &files) override;
+    bool fileListDropped(const QByteArray &list) override;
 
     AppSettings *m_settings;
     Parts m_parts;

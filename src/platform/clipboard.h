@@ -27,6 +27,10 @@ public:
     virtual void setImage(const QImage &image) = 0;
     // The local file addresses on the clipboard; empty when it holds none.
     virtual QList<QUrl> fileUrls() = 0;
+    // The clipboard's address list (text/uri-list) as its owner sent it, to
+    // be read away from the main thread when long; empty when it holds none
+    // or the addresses are at hand only as fileUrls().
+    virtual QByteArray fileList() { return {}; }
     // The image on the clipboard as PNG data, as another program gave it,
     // to be decoded away from the main thread; empty when it holds none or
     // the image is at hand only as readImage().
@@ -44,6 +48,8 @@ public:
     virtual bool textTooLarge() { return false; }
     // The clipboard holds an image larger than imagePng() gives.
     virtual bool imageTooLarge() { return false; }
+    // The clipboard holds an address list longer than fileList() gives.
+    virtual bool fileListTooLarge() { return false; }
     // Runs then once no read is under way (at once when none is).
     virtual void whenRead(std::function<void()> then) { then(); }
 

@@ -25,13 +25,37 @@
 #include <cerrno>
 #include <cmath>
 #include <map>
-#include <sys/stat.h>
+#include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/stat.h>
+#include <utility>
+
+namespace {
+
+// Runs then on the main thread: at once when called there, else queued.
+void onMainThread(std::function<void()> then)
+{
+    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(then), Qt::AutoConnection);
+}
+
+// The names a folder holds, as the pocket lists them.
+QSet<QString> namesIn(const QString &folder)
+{
+    QSet<QString> names;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(std::filesystem::path(QFile::encodeName(folder).toStdString()), ec), end;
+         !ec && it != end; it.increment(ec))
+        names.insert(QFile::decodeName(QByteArray::fromStdString(it->path().filename().string())));
+    return names;
+}
+
+} // namespace
 
 // ---- PocketItemModel ----
 
-PocketItemModel::PocketItemModel(const QString &folder, QObject *parent)
-    : QAbstractListModel(parent), m_folder(folder)
+PocketItemModel::PocketItemModel(const QString &folder, Executor *executor, QObject *parent)
+    : QAbstractListModel(parent), m_folder(folder), m_executor(executor)
 {
     connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, &PocketItemModel::refreshMissing);
 }
@@ -46,17 +70,49 @@ void PocketItemModel::refreshMissing()
     // The folder itself may have been made, or made again, since.
     if (m_watcher.directories().isEmpty() && QFileInfo(m_folder).isDir())
         m_watcher.addPath(m_folder);
+    // Changes while the folder is looked through (a drop of many files)
+    // come to one more look once it is done.
+    if (m_looking) {
+        m_lookAgain = true;
+        return;
+    }
+    if (m_items.isEmpty()) {
+        m_missing.clear();
+        return;
+    }
+    m_looking = true;
+    QPointer<PocketItemModel> self(this);
+    m_executor->run([self, folder = m_folder] {
+        QSet<QString> present = namesIn(folder);
+        onMainThread([self, present = std::move(present)] {
+            if (!self)
+                return;
+            self->m_looking = false;
+            self->applyPresent(present);
+            if (std::exchange(self->m_lookAgain, false))
+                self->refreshMissing();
+        });
+    });
+}
+
+void PocketItemModel::applyPresent(const QSet<QString> &present)
+{
+    int first = -1, last = -1;
     for (int i = 0; i < count(); ++i) {
         const PocketItem &item = m_items.at(i);
-        const bool gone = !QFileInfo::exists(path(item));
+        const bool gone = !present.contains(item.filename);
         if (gone == m_missing.contains(item.id))
             continue;
         if (gone)
             m_missing.insert(item.id);
         else
             m_missing.remove(item.id);
-        emit dataChanged(index(i), index(i), {MissingRole});
+        if (first < 0)
+            first = i;
+        last = i;
     }
+    if (first >= 0)
+        emit dataChanged(index(first), index(last), {MissingRole});
 }
 
 QVariant PocketItemModel::data(const QModelIndex &index, int role) const
@@ -307,10 +363,33 @@ QString freeName(const QString &folder, const QString &name, const QSet<QString>
     return candidate;
 }
 
-// Copies what url names into folder under a free name; away from the main
-// thread.
-bool holdOne(const QUrl &url, const QString &folder, QSet<QString> &taken, const QDateTime &addedAt,
-             const std::atomic<bool> *stop, QList<PocketItem> &batch)
+// Gives the whole copy at part its name in the pocket, never over what is
+// there.
+bool takeName(const std::filesystem::path &part, const std::filesystem::path &target, bool &clash)
+{
+    clash = false;
+    if (::renameat2(AT_FDCWD, part.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno == EEXIST) {
+        clash = true;
+        return false;
+    }
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // A file system that cannot refuse a name that is taken.
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::symlink_status(target, ec))) {
+        clash = true;
+        return false;
+    }
+    std::filesystem::rename(part, target, ec);
+    return !ec;
+}
+
+// Copies what url names into the work folder, and once whole gives it a
+// free name in folder; away from the main thread.
+bool holdOne(const QUrl &url, const QString &folder, const QString &work, QSet<QString> &taken,
+             const QDateTime &addedAt, const std::atomic<bool> *stop, QList<PocketItem> &batch)
 {
     namespace fs = std::filesystem;
     const QByteArray sourceBytes = ToolFolders::localPath(url);
@@ -332,23 +411,33 @@ bool holdOne(const QUrl &url, const QString &folder, QSet<QString> &taken, const
     const fs::path pocket = fs::canonical(fsPath(folder), ec);
     if (ec || within(pocket, canonicalPath))
         return false;
+    const fs::path workPath = fs::canonical(fsPath(work), ec);
+    if (ec || within(workPath, canonicalPath))
+        return false;
 
     const bool isDirectory = fs::is_directory(canonicalPath, ec);
     // The copy takes the name as the pocket shows it: always valid text,
     // so the index and the views name the copy exactly.
     const QString name = lastComponent(sourceBytes);
-    const QString filename = freeName(folder, name, taken);
-    const QString destination = QDir(folder).filePath(filename);
-    // Whatever is there already stays: only what this copy wrote is
-    // removed when it fails.
-    const fs::path target = fsPath(destination);
-    if (fs::exists(fs::symlink_status(target, ec)))
+    // The copy is made under a name of its own in the work folder; one cut
+    // short there is never listed, and is removed at the next start.
+    const fs::path part = workPath / ("part-" + QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString());
+    if (!TreeCopy(canonicalPath, part, pocket, stop).copy(canonicalPath, part, ec)) {
+        removePath(QFile::decodeName(QByteArray::fromStdString(part.string())));
         return false;
-
-    const fs::path copy = fs::absolute(target, ec);
-    if (ec || !TreeCopy(canonicalPath, copy, pocket, stop).copy(canonicalPath, copy, ec)) {
-        removePath(destination);
-        return false;
+    }
+    QString filename;
+    for (int tries = 0;; ++tries) {
+        filename = freeName(folder, name, taken);
+        bool clash = false;
+        if (takeName(part, fsPath(QDir(folder).filePath(filename)), clash))
+            break;
+        // Another file took that name meanwhile: the next free one.
+        if (!clash || tries == 100) {
+            removePath(QFile::decodeName(QByteArray::fromStdString(part.string())));
+            return false;
+        }
+        taken.insert(filename);
     }
     qint64 byteCount = 0;
     if (!isDirectory) {
@@ -374,17 +463,22 @@ struct Held {
     QStringList missed;
 };
 
-Held holdAll(const QList<QUrl> &urls, const QString &folder, QSet<QString> taken, const QDateTime &addedAt,
-             const std::atomic<bool> *stop)
+Held holdAll(const QList<QUrl> &urls, const QString &folder, const QString &work, QSet<QString> taken,
+             const QDateTime &addedAt, const std::atomic<bool> *stop)
 {
     QDir().mkpath(folder);
+    QDir().mkpath(work);
     Held held;
     for (const QUrl &url : urls) {
-        if (!holdOne(url, folder, taken, addedAt, stop, held.batch))
+        if (!holdOne(url, folder, work, taken, addedAt, stop, held.batch))
             held.missed.append(lastComponent(url));
     }
     return held;
 }
+
+// The local file addresses of a text/uri-list: one a line, "#" starts a
+// comment. At most PocketStore::MaxTake are read; total counts them all.
+QList<QUrl> readList(const QByteArray &list, qsizetype &total);
 
 // The clipboard's image and text as taken on the main thread, to be written
 // to a file away from it.
@@ -419,6 +513,7 @@ Written writeSnapshot(const Snapshot &snapshot)
         if (!snapshot.image.save(&buffer, "PNG"))
             png.clear();
     }
+    QDir().mkpath(snapshot.folder);
     if (!png.isEmpty()) {
         const QString path = QDir(snapshot.folder).filePath(QStringLiteral("Clipboard ") + snapshot.stamp + QStringLiteral(".png"));
         if (!AtomicFile::write(path, png))
@@ -440,102 +535,7 @@ bool isBlank(const QString &text)
     return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace(); });
 }
 
-// Runs then on the main thread: at once when called there, else queued.
-void onMainThread(std::function<void()> then)
-{
-    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(then), Qt::AutoConnection);
-}
-
 } // namespace
-
-PocketStore::PocketStore(UserDefaults *defaults, const Clock *clock, platform::IClipboard *clipboard,
-                         const QString &folder, const QString &tempFolder, Executor *executor, QObject *parent)
-    : QObject(parent), m_defaults(defaults), m_clock(clock), m_clipboard(clipboard), m_folder(folder),
-      m_temp(tempFolder), m_model(folder), m_executor(executor ? executor : &ThreadPoolExecutor::shared()),
-      m_stop(std::make_shared<std::atomic<bool>>(false))
-{
-    QDir().mkpath(m_folder);
-    // Any later write of the defaults writes the index too.
-    connect(m_defaults, &UserDefaults::writeStateChanged, this, [this] {
-        if (m_defaults->lastWriteSucceeded())
-            setUnsaved(false);
-    });
-    loadIndex();
-    pruneIndex();
-}
-
-PocketStore::~PocketStore()
-{
-    // A copy under way stops and takes what it wrote with it.
-    m_stop->store(true);
-}
-
-QString PocketStore::uniqueName(const QString &name) const
-{
-    QSet<QString> taken;
-    for (const PocketItem &item : items())
-        taken.insert(item.filename);
-    return freeName(m_folder, name, taken);
-}
-
-bool PocketStore::ingest(const QList<QUrl> &urls)
-{
-    if (urls.isEmpty())
-        return true;
-    const quint64 ticket = ++m_tickets;
-    m_queue.append({ticket, urls});
-    startNext();
-    if (m_finished == ticket)
-        return m_finishedAllHeld;
-    // Until the copies are made, what is plainly not there is told at once.
-    return std::all_of(urls.cbegin(), urls.cend(), [](const QUrl &url) {
-        const QByteArray path = ToolFolders::localPath(url);
-        struct stat st;
-        return !path.isEmpty() && ::lstat(path.constData(), &st) == 0;
-    });
-}
-
-void PocketStore::startNext()
-{
-    if (m_copying.has_value() || m_queue.isEmpty()) {
-        updateActivity();
-        return;
-    }
-    const Drop drop = m_queue.takeFirst();
-    m_copying = drop.urls.size() == 1 ? lastComponent(drop.urls.first()) : QString();
-    m_copyingCount = int(drop.urls.size());
-    updateActivity();
-    // One drop at a time, so that each picks its names knowing the last.
-    QSet<QString> taken;
-    for (const PocketItem &item : items())
-        taken.insert(item.filename);
-    const QDateTime addedAt = QDateTime::fromMSecsSinceEpoch(m_clock->nowMs(), Qt::UTC);
-    QPointer<PocketStore> self(this);
-    m_executor->run([self, drop, folder = m_folder, taken, addedAt, stop = m_stop] {
-        Held held = holdAll(drop.urls, folder, taken, addedAt, stop.get());
-        onMainThread([self, ticket = drop.ticket, held = std::move(held)] {
-            if (self)
-                self->finishDrop(ticket, held.batch, held.missed);
-        });
-    });
-}
-
-void PocketStore::finishDrop(quint64 ticket, const QList<PocketItem> &batch, const QStringList &missed)
-{
-    // Every address not held is named, also beside the ones that were.
-    const std::optional<QString> error =
-        missed.isEmpty() ? std::nullopt
-                         : std::optional<QString>(QStringLiteral("Couldn't hold ") + missed.join(QStringLiteral(", ")));
-    if (!batch.isEmpty()) {
-        m_model.prepend(batch);
-        saveIndex();
-    }
-    setLastError(error);
-    m_finished = ticket;
-    m_finishedAllHeld = missed.isEmpty();
-    m_copying.reset();
-    startNext();
-}
 
 namespace {
 
@@ -556,7 +556,446 @@ QUrl addressFromBytes(const QByteArray &bytes)
     return QUrl::fromEncoded(ascii);
 }
 
+QList<QUrl> readList(const QByteArray &list, qsizetype &total)
+{
+    QList<QUrl> urls;
+    total = 0;
+    for (qsizetype from = 0; from < list.size();) {
+        qsizetype end = list.indexOf('\n', from);
+        if (end < 0)
+            end = list.size();
+        const QByteArray line = list.mid(from, end - from).trimmed();
+        from = end + 1;
+        if (line.isEmpty() || line.startsWith('#'))
+            continue;
+        if (++total > PocketStore::MaxTake)
+            continue;
+        const QUrl url = addressFromBytes(line);
+        if (url.isValid() && url.isLocalFile())
+            urls.append(url);
+    }
+    return urls;
+}
+
+// Whether a double converts to a 64-bit integer without leaving its range
+// (2^63 itself does not fit).
+bool fitsInt64(double value)
+{
+    return std::isfinite(value) && value >= -9223372036854775808.0 && value < 9223372036854775808.0;
+}
+
+QJsonArray encodeItems(const QList<PocketItem> &items)
+{
+    QJsonArray array;
+    for (const PocketItem &item : items) {
+        array.append(QJsonObject{
+            {QStringLiteral("id"), item.idText()},
+            {QStringLiteral("name"), item.name},
+            {QStringLiteral("filename"), item.filename},
+            {QStringLiteral("isDirectory"), item.isDirectory},
+            {QStringLiteral("byteCount"), item.byteCount},
+            {QStringLiteral("addedAt"),
+             double(item.addedAt.toMSecsSinceEpoch()) / 1000.0 - PocketStore::ReferenceEpochSeconds},
+        });
+    }
+    return array;
+}
+
+std::optional<QList<PocketItem>> decodeItems(const QJsonArray &array)
+{
+    QList<PocketItem> items;
+    for (const QJsonValue &value : array) {
+        if (!value.isObject())
+            return std::nullopt;
+        const QJsonObject o = value.toObject();
+        const QJsonValue id = o.value(QStringLiteral("id")), name = o.value(QStringLiteral("name")),
+                         filename = o.value(QStringLiteral("filename")), dir = o.value(QStringLiteral("isDirectory")),
+                         bytes = o.value(QStringLiteral("byteCount")), added = o.value(QStringLiteral("addedAt"));
+        if (!id.isString() || !name.isString() || !filename.isString() || !dir.isBool() || !bytes.isDouble()
+            || !added.isDouble())
+            return std::nullopt;
+        const QUuid uuid = QUuid::fromString(id.toString());
+        const double count = bytes.toDouble();
+        const double addedMs = (added.toDouble() + PocketStore::ReferenceEpochSeconds) * 1000.0;
+        // Numbers are range-checked before any conversion to an integer: a
+        // byte count or a date beyond 64 bits marks a damaged entry.
+        if (uuid.isNull() || !fitsInt64(count) || count != std::trunc(count) || !fitsInt64(addedMs))
+            return std::nullopt;
+        PocketItem item;
+        item.id = uuid;
+        item.name = name.toString();
+        item.filename = filename.toString();
+        item.isDirectory = dir.toBool();
+        item.byteCount = qint64(count);
+        item.addedAt = QDateTime::fromMSecsSinceEpoch(qint64(addedMs), Qt::UTC);
+        items.append(item);
+    }
+    return items;
+}
+
+// The index is a log, one change a line, each line starting with its line
+// break, so that a line cut short by a kill never joins the next:
+// {"added":[item, …]}, {"removed":["ID", …]} or {"cleared":true}.
+QByteArray logLine(const QJsonObject &change)
+{
+    return '\n' + QJsonDocument(change).toJson(QJsonDocument::Compact);
+}
+
+QByteArray logOf(const QList<PocketItem> &items)
+{
+    return items.isEmpty() ? QByteArray() : logLine({{QStringLiteral("added"), encodeItems(items)}});
+}
+
+// The list a log tells of, newest batch first; wordy when the log holds
+// more than that list (removals, a clear, a damaged line).
+QList<PocketItem> readLog(const QByteArray &log, bool &wordy)
+{
+    QList<QList<PocketItem>> batches;
+    QSet<QUuid> removed;
+    for (const QByteArray &line : log.split('\n')) {
+        if (line.isEmpty())
+            continue;
+        const QJsonObject change = QJsonDocument::fromJson(line).object();
+        if (change.value(QStringLiteral("cleared")).toBool()) {
+            batches.clear();
+            removed.clear();
+            wordy = true;
+        }
+        for (const QJsonValue &id : change.value(QStringLiteral("removed")).toArray()) {
+            removed.insert(QUuid::fromString(id.toString()));
+            wordy = true;
+        }
+        const auto added = decodeItems(change.value(QStringLiteral("added")).toArray());
+        if (added && !added->isEmpty())
+            batches.append(*added);
+        if (!added || change.isEmpty())
+            wordy = true;
+    }
+    QList<PocketItem> items;
+    for (auto batch = batches.crbegin(); batch != batches.crend(); ++batch) {
+        for (const PocketItem &item : *batch) {
+            if (!removed.contains(item.id))
+                items.append(item);
+        }
+    }
+    return items;
+}
+
+// What the start found.
+struct Loaded {
+    QList<PocketItem> items;
+    // The index could not be written anew.
+    bool unsaved = false;
+    // The earlier index in the defaults was read and the new one written.
+    bool moved = false;
+};
+
+// Reads the index (or the defaults' earlier one), keeps what it names that
+// the folder holds, lists ahead what the folder holds that it does not name
+// (held when the index could not be written, or before a kill), and writes
+// the index anew when that differs from what it said. What a killed run
+// left in the work folder goes first. Away from the main thread.
+Loaded loadPocket(const QString &folder, const QString &work, const QString &index, const QByteArray &earlier)
+{
+    namespace fs = std::filesystem;
+    QDir().mkpath(folder);
+    QDir().mkpath(work);
+    std::error_code ec;
+    for (fs::directory_iterator it(fsPath(work), ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->path().filename() != fsPath(index).filename()) {
+            std::error_code ignored;
+            fs::remove_all(it->path(), ignored);
+        }
+    }
+
+    bool wordy = false;
+    bool fromEarlier = false;
+    QList<PocketItem> listed;
+    QFile file(index);
+    if (file.open(QIODevice::ReadOnly)) {
+        listed = readLog(file.readAll(), wordy);
+    } else if (!earlier.isEmpty()) {
+        if (const auto decoded = PocketStore::decodeIndex(earlier)) {
+            listed = *decoded;
+            fromEarlier = true;
+        }
+        wordy = true;
+    }
+
+    QSet<QString> present = namesIn(folder);
+    Loaded loaded;
+    QSet<QString> named;
+    for (const PocketItem &item : std::as_const(listed)) {
+        // A copy's name that is not one plain name would point remove and
+        // clear outside the pocket folder.
+        if (isPlainName(item.filename) && present.contains(item.filename) && !named.contains(item.filename)) {
+            named.insert(item.filename);
+            loaded.items.append(item);
+        }
+    }
+    QList<PocketItem> unnamed;
+    for (const QString &name : std::as_const(present)) {
+        if (named.contains(name))
+            continue;
+        const QFileInfo entry(QDir(folder).filePath(name));
+        PocketItem item;
+        item.id = QUuid::createUuid();
+        item.name = name;
+        item.filename = name;
+        item.isDirectory = entry.isDir();
+        item.byteCount = entry.isDir() ? 0 : entry.size();
+        item.addedAt = entry.lastModified().toUTC();
+        unnamed.append(item);
+    }
+    std::sort(unnamed.begin(), unnamed.end(),
+              [](const PocketItem &a, const PocketItem &b) { return a.addedAt > b.addedAt; });
+    if (wordy || !unnamed.isEmpty() || loaded.items.size() != listed.size()) {
+        loaded.items = unnamed + loaded.items;
+        loaded.unsaved = !AtomicFile::write(index, logOf(loaded.items));
+        loaded.moved = fromEarlier && !loaded.unsaved;
+    }
+    return loaded;
+}
+
+// Adds changes to the index's log.
+bool appendLog(const QString &index, const QByteArray &lines)
+{
+    QDir().mkpath(QFileInfo(index).path());
+    QFile file(index);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        return false;
+    const bool written = file.write(lines) == lines.size() && file.flush();
+    file.close();
+    return written && file.error() == QFileDevice::NoError;
+}
+
+// Takes the copies out of the pocket folder at once, each by a rename into
+// a folder of the work folder, then deletes them there.
+void deleteCopies(const QList<PocketItem> &items, const QString &folder, const QString &work)
+{
+    namespace fs = std::filesystem;
+    const fs::path trash = fsPath(work) / ("gone-" + QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString());
+    std::error_code ec;
+    fs::create_directories(trash, ec);
+    for (const PocketItem &item : items) {
+        if (!isPlainName(item.filename))
+            continue;
+        const fs::path copy = fsPath(QDir(folder).filePath(item.filename));
+        std::error_code failed;
+        fs::rename(copy, trash / copy.filename(), failed);
+        if (failed)
+            fs::remove_all(copy, failed);
+    }
+    fs::remove_all(trash, ec);
+}
+
+// What could not be held, naming the first few.
+QString missedText(const QStringList &missed)
+{
+    constexpr int named = 5;
+    if (missed.size() <= named + 1)
+        return QStringLiteral("Couldn't hold ") + missed.join(QStringLiteral(", "));
+    return QStringLiteral("Couldn't hold %1 and %2 more").arg(missed.mid(0, named).join(QStringLiteral(", ")))
+        .arg(missed.size() - named);
+}
+
 } // namespace
+
+PocketStore::PocketStore(UserDefaults *defaults, const Clock *clock, platform::IClipboard *clipboard,
+                         const QString &folder, Executor *executor, QObject *parent)
+    : QObject(parent), m_defaults(defaults), m_clock(clock), m_clipboard(clipboard), m_folder(folder),
+      m_executor(executor ? executor : &ThreadPoolExecutor::shared()), m_model(folder, m_executor),
+      m_stop(std::make_shared<std::atomic<bool>>(false))
+{
+    load();
+}
+
+PocketStore::~PocketStore()
+{
+    // A copy under way stops and takes what it wrote with it.
+    m_stop->store(true);
+}
+
+QString PocketStore::workFolder(const QString &folder)
+{
+    const QFileInfo info(folder);
+    return QDir(info.absolutePath()).filePath(info.fileName() + QStringLiteral(".work"));
+}
+
+QString PocketStore::indexPath(const QString &folder)
+{
+    return QDir(workFolder(folder)).filePath(QStringLiteral("index"));
+}
+
+void PocketStore::load()
+{
+    QPointer<PocketStore> self(this);
+    m_executor->run([self, folder = m_folder, earlier = m_defaults->dataValue(IndexKey)] {
+        Loaded loaded = loadPocket(folder, workFolder(folder), indexPath(folder), earlier);
+        onMainThread([self, loaded = std::move(loaded)] {
+            if (!self)
+                return;
+            self->m_model.reset(loaded.items);
+            self->m_loaded = true;
+            if (loaded.moved)
+                self->m_defaults->remove(IndexKey);
+            self->setUnsaved(loaded.unsaved);
+            emit self->itemsChanged();
+            self->writeNext();
+            self->startNext();
+        });
+    });
+}
+
+void PocketStore::record(const Change &change)
+{
+    m_changes.append(change);
+    emit itemsChanged();
+    writeNext();
+}
+
+void PocketStore::writeNext()
+{
+    // One write at a time, in the order of the changes, once the start's
+    // own write is done.
+    if (m_writing || !m_loaded || m_changes.isEmpty())
+        return;
+    m_writing = true;
+    QPointer<PocketStore> self(this);
+    m_executor->run([self, changes = std::exchange(m_changes, {}), index = indexPath(m_folder)] {
+        QByteArray lines;
+        for (const Change &change : changes) {
+            if (change.cleared)
+                lines += logLine({{QStringLiteral("cleared"), true}});
+            if (!change.removed.isEmpty()) {
+                QJsonArray ids;
+                for (const QUuid &id : change.removed)
+                    ids.append(id.toString(QUuid::WithoutBraces).toUpper());
+                lines += logLine({{QStringLiteral("removed"), ids}});
+            }
+            lines += logOf(change.added);
+        }
+        const bool written = appendLog(index, lines);
+        onMainThread([self, written] {
+            if (!self)
+                return;
+            self->m_writing = false;
+            self->setUnsaved(!written);
+            self->writeNext();
+        });
+    });
+}
+
+QString PocketStore::uniqueName(const QString &name) const
+{
+    QSet<QString> taken;
+    for (const PocketItem &item : items())
+        taken.insert(item.filename);
+    return freeName(m_folder, name, taken);
+}
+
+bool PocketStore::ingest(const QList<QUrl> &urls)
+{
+    if (urls.isEmpty())
+        return true;
+    const QList<QUrl> taken = urls.mid(0, MaxTake);
+    enqueue(taken, int(urls.size() - taken.size()), false);
+    if (m_finished == m_tickets)
+        return m_finishedAllHeld;
+    // Until the copies are made, what is plainly not there is told at once
+    // (for a list short enough to look through now).
+    return urls.size() > SmallList || std::all_of(urls.cbegin(), urls.cend(), [](const QUrl &url) {
+        const QByteArray path = ToolFolders::localPath(url);
+        struct stat st;
+        return !path.isEmpty() && ::lstat(path.constData(), &st) == 0;
+    });
+}
+
+void PocketStore::enqueue(const QList<QUrl> &urls, int cut, bool snapshots)
+{
+    m_queue.append({++m_tickets, urls, cut, snapshots});
+    startNext();
+}
+
+bool PocketStore::ingestList(const QByteArray &list)
+{
+    if (list.count('\n') < SmallList) {
+        qsizetype total = 0;
+        const QList<QUrl> urls = readList(list, total);
+        return !urls.isEmpty() && ingest(urls);
+    }
+    readLongList(list, &PocketStore::m_readingDrop, false);
+    return true;
+}
+
+void PocketStore::readLongList(const QByteArray &list, int PocketStore::*reading, bool orSnapshot)
+{
+    ++(this->*reading);
+    updateActivity();
+    QPointer<PocketStore> self(this);
+    m_executor->run([self, list, reading, orSnapshot] {
+        qsizetype total = 0;
+        QList<QUrl> urls = readList(list, total);
+        onMainThread([self, urls = std::move(urls), total, reading, orSnapshot] {
+            if (!self)
+                return;
+            --(self.data()->*reading);
+            if (!urls.isEmpty())
+                self->enqueue(urls, int(std::max<qsizetype>(0, total - MaxTake)), false);
+            else if (orSnapshot)
+                self->holdSnapshot();
+            self->updateActivity();
+        });
+    });
+}
+
+void PocketStore::startNext()
+{
+    if (!m_loaded || m_copying.has_value() || m_queue.isEmpty()) {
+        updateActivity();
+        return;
+    }
+    const Drop drop = m_queue.takeFirst();
+    m_copying = drop.urls.size() == 1 && !drop.snapshots ? lastComponent(drop.urls.first()) : QString();
+    m_copyingCount = int(drop.urls.size());
+    updateActivity();
+    const QDateTime addedAt = QDateTime::fromMSecsSinceEpoch(m_clock->nowMs(), Qt::UTC);
+    QPointer<PocketStore> self(this);
+    // One drop at a time, so that each picks its names knowing the last.
+    m_executor->run([self, drop, folder = m_folder, listed = items(), addedAt, stop = m_stop] {
+        QSet<QString> taken;
+        for (const PocketItem &item : listed)
+            taken.insert(item.filename);
+        Held held = holdAll(drop.urls, folder, workFolder(folder), taken, addedAt, stop.get());
+        if (drop.snapshots) {
+            for (const QUrl &url : drop.urls)
+                removePath(QFileInfo(url.toLocalFile()).path());
+        }
+        onMainThread([self, ticket = drop.ticket, cut = drop.cut, held = std::move(held)] {
+            if (self)
+                self->finishDrop(ticket, held.batch, held.missed, cut);
+        });
+    });
+}
+
+void PocketStore::finishDrop(quint64 ticket, const QList<PocketItem> &batch, const QStringList &missed, int cut)
+{
+    // Every address not held is said, also beside the ones that were.
+    QStringList said;
+    if (cut > 0)
+        said << QStringLiteral("Took the first %1 of %2 items").arg(MaxTake).arg(MaxTake + cut);
+    if (!missed.isEmpty())
+        said << missedText(missed);
+    if (!batch.isEmpty()) {
+        m_model.prepend(batch);
+        record({batch, {}, false});
+    }
+    setLastError(said.isEmpty() ? std::nullopt : std::optional<QString>(said.join(QStringLiteral(". "))));
+    m_finished = ticket;
+    m_finishedAllHeld = missed.isEmpty() && cut == 0;
+    m_copying.reset();
+    startNext();
+}
 
 bool PocketStore::ingestDropped(const QVariantList &dropped)
 {
@@ -605,13 +1044,31 @@ bool PocketStore::holdRead()
         setLastError(QStringLiteral("Couldn't read the clipboard"));
         return false;
     }
-    const QList<QUrl> files = m_clipboard->fileUrls();
+    if (m_clipboard->fileListTooLarge()) {
+        setLastError(QStringLiteral("Clipboard names too many files"));
+        return false;
+    }
+    // A long address list is read away from the main thread; the image or
+    // text is held when it names no file.
+    const QByteArray list = m_clipboard->fileList();
+    if (list.count('\n') >= SmallList) {
+        readLongList(list, &PocketStore::m_reading, true);
+        return true;
+    }
+    qsizetype total = 0;
+    const QList<QUrl> files = list.isEmpty() ? m_clipboard->fileUrls() : readList(list, total);
     if (!files.isEmpty()) {
         ingest(files);
         return true;
     }
+    return holdSnapshot();
+}
+
+bool PocketStore::holdSnapshot()
+{
     // The image is decoded and written, and the text written, away from the
-    // main thread; what they give is held like a drop.
+    // main thread, each in a folder of its own in the work folder; what they
+    // give is held like a drop, and the folder removed.
     Snapshot snapshot;
     snapshot.png = m_clipboard->imagePng();
     if (snapshot.png.isEmpty())
@@ -629,18 +1086,21 @@ bool PocketStore::holdRead()
         return false;
     }
     snapshot.stamp = QString::number(m_clock->nowMs() / 1000);
-    snapshot.folder = m_temp;
+    snapshot.folder = QDir(workFolder(m_folder))
+                          .filePath(QStringLiteral("clipboard-") + QUuid::createUuid().toString(QUuid::WithoutBraces));
     ++m_snapshots;
     updateActivity();
     QPointer<PocketStore> self(this);
     m_executor->run([self, snapshot = std::move(snapshot), nothing] {
         const Written written = writeSnapshot(snapshot);
+        if (written.path.isEmpty())
+            removePath(snapshot.folder);
         onMainThread([self, written, nothing] {
             if (!self)
                 return;
             --self->m_snapshots;
             if (!written.path.isEmpty())
-                self->ingest({QUrl::fromLocalFile(written.path)});
+                self->enqueue({QUrl::fromLocalFile(written.path)}, 0, true);
             else
                 self->setLastError(written.error.isEmpty() ? nothing() : written.error);
             self->updateActivity();
@@ -654,8 +1114,18 @@ QString PocketStore::activity() const
     if (m_copying)
         return m_copying->isEmpty() ? QStringLiteral("Holding %1 items\u2026").arg(m_copyingCount)
                                     : QStringLiteral("Holding ") + *m_copying + QStringLiteral("\u2026");
-    if (m_holdWaiting || m_snapshots > 0)
+    if (!m_removing.isEmpty()) {
+        int count = 0;
+        for (const auto &[id, removal] : m_removing.asKeyValueRange())
+            count += removal.second;
+        return m_removing.size() == 1 && count == 1
+                   ? QStringLiteral("Removing ") + m_removing.first().first + QStringLiteral("\u2026")
+                   : QStringLiteral("Removing %1 items\u2026").arg(count);
+    }
+    if (m_holdWaiting || m_snapshots > 0 || m_reading > 0)
         return QStringLiteral("Reading the clipboard\u2026");
+    if (m_readingDrop > 0)
+        return QStringLiteral("Reading the drop\u2026");
     return QString();
 }
 
@@ -668,65 +1138,50 @@ void PocketStore::updateActivity()
     }
 }
 
-void PocketStore::deleteCopy(const PocketItem &item)
+void PocketStore::letGo(const QList<PocketItem> &gone)
 {
-    if (isPlainName(item.filename))
-        removePath(QDir(m_folder).filePath(item.filename));
+    const quint64 ticket = ++m_removals;
+    m_removing.insert(ticket, {gone.size() == 1 ? gone.first().name : QString(), int(gone.size())});
+    updateActivity();
+    QPointer<PocketStore> self(this);
+    m_executor->run([self, gone, folder = m_folder, ticket] {
+        deleteCopies(gone, folder, workFolder(folder));
+        onMainThread([self, ticket] {
+            if (!self)
+                return;
+            self->m_removing.remove(ticket);
+            self->updateActivity();
+        });
+    });
 }
 
 void PocketStore::remove(const QString &id)
 {
     const QUuid uuid = QUuid::fromString(id);
-    PocketItem found;
-    bool any = false;
-    for (const PocketItem &item : items()) {
-        if (item.id == uuid) {
-            found = item;
-            any = true;
-            break;
-        }
-    }
+    const auto found = std::find_if(items().cbegin(), items().cend(), [&](const PocketItem &item) { return item.id == uuid; });
+    if (found == items().cend())
+        return;
+    const PocketItem item = *found;
     m_model.removeId(uuid);
-    if (any)
-        deleteCopy(found);
-    saveIndex();
+    record({{}, {uuid}, false});
+    letGo({item});
 }
 
 void PocketStore::clear()
 {
-    for (const PocketItem &item : items())
-        deleteCopy(item);
-    m_model.reset({});
-    saveIndex();
     setLastError(std::nullopt);
+    const QList<PocketItem> all = items();
+    if (all.isEmpty())
+        return;
+    m_model.reset({});
+    record({{}, {}, true});
+    letGo(all);
 }
 
 QByteArray PocketStore::encodeIndex(const QList<PocketItem> &items)
 {
-    QJsonArray array;
-    for (const PocketItem &item : items) {
-        array.append(QJsonObject{
-            {QStringLiteral("id"), item.idText()},
-            {QStringLiteral("name"), item.name},
-            {QStringLiteral("filename"), item.filename},
-            {QStringLiteral("isDirectory"), item.isDirectory},
-            {QStringLiteral("byteCount"), item.byteCount},
-            {QStringLiteral("addedAt"), double(item.addedAt.toMSecsSinceEpoch()) / 1000.0 - ReferenceEpochSeconds},
-        });
-    }
-    return QJsonDocument(array).toJson(QJsonDocument::Compact);
+    return QJsonDocument(encodeItems(items)).toJson(QJsonDocument::Compact);
 }
-
-namespace {
-
-// Whether a double converts to a 64-bit integer without leaving its range
-// (2^63 itself does not fit).
-bool fitsInt64(double value)
-{
-    return std::isfinite(value) && value >= -9223372036854775808.0 && value < 9223372036854775808.0;
-}
-
-} // namespace
 
 std::optional<QList<PocketItem>> PocketStore::decodeIndex(const QByteArray &data)
 {
@@ -734,100 +1189,7 @@ std::optional<QList<PocketItem>> PocketStore::decodeIndex(const QByteArray &data
     const QJsonDocument doc = QJsonDocument::fromJson(data, &error);
     if (error.error != QJsonParseError::NoError || !doc.isArray())
         return std::nullopt;
-    QList<PocketItem> items;
-    for (const QJsonValue &value : doc.array()) {
-        if (!value.isObject())
-            return std::nullopt;
-        const QJsonObject o = value.toObject();
-        const QJsonValue id = o.value(QStringLiteral("id")), name = o.value(QStringLiteral("name")),
-                         filename = o.value(QStringLiteral("filename")), dir = o.value(QStringLiteral("isDirectory")),
-                         bytes = o.value(QStringLiteral("byteCount")), added = o.value(QStringLiteral("addedAt"));
-        if (!id.isString() || !name.isString() || !filename.isString() || !dir.isBool() || !bytes.isDouble()
-            || !added.isDouble())
-            return std::nullopt;
-        const QUuid uuid = QUuid::fromString(id.toString());
-        const double count = bytes.toDouble();
-        const double addedMs = (added.toDouble() + ReferenceEpochSeconds) * 1000.0;
-        // Numbers are range-checked before any conversion to an integer: a
-        // byte count or a date beyond 64 bits marks a damaged entry.
-        if (uuid.isNull() || !fitsInt64(count) || count != std::trunc(count) || !fitsInt64(addedMs))
-            return std::nullopt;
-        PocketItem item;
-        item.id = uuid;
-        item.name = name.toString();
-        item.filename = filename.toString();
-        item.isDirectory = dir.toBool();
-        item.byteCount = qint64(count);
-        item.addedAt = QDateTime::fromMSecsSinceEpoch(qint64(addedMs), Qt::UTC);
-        items.append(item);
-    }
-    return items;
-}
-
-void PocketStore::loadIndex()
-{
-    const QByteArray stored = m_defaults->dataValue(IndexKey);
-    const auto decoded = decodeIndex(stored);
-    QList<PocketItem> kept;
-    if (decoded) {
-        // A copy's name that is not one plain name would point remove and
-        // clear outside the pocket folder.
-        for (const PocketItem &item : *decoded) {
-            if (isPlainName(item.filename))
-                kept.append(item);
-        }
-    }
-    if (decoded || stored.isEmpty()) {
-        // Copies the index does not name were held when it could not be
-        // saved: they are listed again, newest first, ahead of the rest.
-        QSet<QString> named;
-        for (const PocketItem &item : std::as_const(kept))
-            named.insert(item.filename);
-        QList<PocketItem> unnamed;
-        const QFileInfoList entries =
-            QDir(m_folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                         QDir::Time);
-        for (const QFileInfo &entry : entries) {
-            if (named.contains(entry.fileName()))
-                continue;
-            PocketItem item;
-            item.id = QUuid::createUuid();
-            item.name = entry.fileName();
-            item.filename = entry.fileName();
-            item.isDirectory = entry.isDir();
-            item.byteCount = entry.isDir() ? 0 : entry.size();
-            item.addedAt = entry.lastModified().toUTC();
-            unnamed.append(item);
-        }
-        if (!unnamed.isEmpty()) {
-            m_model.reset(unnamed + kept);
-            saveIndex();
-            return;
-        }
-    }
-    m_model.reset(kept);
-}
-
-void PocketStore::pruneIndex()
-{
-    QList<PocketItem> kept;
-    for (const PocketItem &item : items()) {
-        if (pathTaken(QDir(m_folder).filePath(item.filename)))
-            kept.append(item);
-    }
-    if (kept.size() != items().size()) {
-        m_model.reset(kept);
-        saveIndex();
-    }
-}
-
-void PocketStore::saveIndex()
-{
-    m_defaults->setData(IndexKey, encodeIndex(items()));
-    // Written now rather than after this turn, so that a failure is told
-    // with the change that met it.
-    setUnsaved(!m_defaults->flush());
-    emit itemsChanged();
+    return decodeItems(doc.array());
 }
 
 void PocketStore::setUnsaved(bool unsaved)

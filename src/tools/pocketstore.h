@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QFileSystemWatcher>
 #include <QList>
+#include <QMap>
 #include <QSet>
 #include <QObject>
 #include <QString>
@@ -60,7 +61,8 @@ public:
         MissingRole
     };
 
-    PocketItemModel(const QString &folder, QObject *parent = nullptr);
+    // executor: where the folder is looked through for copies gone missing.
+    PocketItemModel(const QString &folder, Executor *executor, QObject *parent = nullptr);
 
     int count() const { return int(m_items.size()); }
     int rowCount(const QModelIndex &parent = QModelIndex()) const override { return parent.isValid() ? 0 : count(); }
@@ -74,8 +76,8 @@ public:
     void prepend(const QList<PocketItem> &batch);
     void removeId(const QUuid &id);
     void reset(const QList<PocketItem> &items);
-    // Looks at which copies are still on disk; done by itself whenever the
-    // pocket folder changes.
+    // Looks at which copies are still on disk, away from the main thread;
+    // done by itself whenever the pocket folder changes.
     void refreshMissing();
 
 signals:
@@ -83,18 +85,28 @@ signals:
 
 private:
     QString path(const PocketItem &item) const;
+    void applyPresent(const QSet<QString> &present);
 
     QString m_folder;
+    Executor *m_executor;
     QList<PocketItem> m_items;
     QFileSystemWatcher m_watcher;
     QSet<QUuid> m_missing;
+    // A look through the folder is under way; another is wanted after it.
+    bool m_looking = false;
+    bool m_lookAgain = false;
 };
 
 // The pocket shelf: copies of dropped files and folders kept in a private
-// folder and listed newest first. The list survives restarts through an
-// index in the user defaults. Copies are made, and the clipboard's image
-// and text written, away from the main thread, one drop after another;
-// activity says what is under way.
+// folder and listed newest first. Beside that folder, a work folder of its
+// own holds the list's index (a log: each change adds a line, written away
+// from the main thread), the copies under way and those being removed; a
+// copy takes its name in the pocket only once it is whole. At the start the
+// index is read, and what it names matched with what the folder holds, away
+// from the main thread; what a killed run left half-made is removed then.
+// Copies are made, removed, and the clipboard's image and text written,
+// away from the main thread, one drop after another; activity says what is
+// under way.
 class PocketStore : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -107,17 +119,22 @@ class PocketStore : public QObject {
     // What the pocket is doing ("Holding notes.txt…"); empty when idle.
     Q_PROPERTY(QString activity READ activity NOTIFY activityChanged)
 public:
+    // Where earlier versions kept the index: read once, then moved.
     static inline const QString IndexKey = QStringLiteral("pavlet.pocket.index");
+    // The most addresses one drop or "Clipboard" takes; more are said.
+    static constexpr int MaxTake = 100000;
+    // Address lists up to this many lines are read at once, so that a drop
+    // is answered knowing what was there.
+    static constexpr int SmallList = 1000;
     static constexpr double DropFilterSeconds = 0.35;
     // Seconds between 1970-01-01 and 2001-01-01, the index's epoch.
     static constexpr qint64 ReferenceEpochSeconds = 978307200;
 
-    // folder: where the copies live; tempFolder: where clipboard snapshots
-    // are written; executor: where copies are made (the shared pool when
-    // none is given).
+    // folder: where the copies live; executor: where copies are made and
+    // the index written (the shared pool when none is given).
     PocketStore(UserDefaults *defaults, const Clock *clock, platform::IClipboard *clipboard,
-                const QString &folder = ToolFolders::pocket(), const QString &tempFolder = QDir::tempPath(),
-                Executor *executor = nullptr, QObject *parent = nullptr);
+                const QString &folder = ToolFolders::pocket(), Executor *executor = nullptr,
+                QObject *parent = nullptr);
     ~PocketStore() override;
 
     const QList<PocketItem> &items() const { return m_model.items(); }
@@ -128,6 +145,11 @@ public:
     double lastIngest() const { return m_lastIngest; }
     bool unsaved() const { return m_unsaved; }
     QString activity() const;
+    // The list is read from disk (it is empty until then).
+    bool loaded() const { return m_loaded; }
+    // The work folder beside folder, and the index in it.
+    static QString workFolder(const QString &folder);
+    static QString indexPath(const QString &folder);
 
     // Holds copies of the local files and folders at urls, whatever bytes
     // their names hold, once the drops before are through. When they are
@@ -139,6 +161,10 @@ public:
     // an address; a drop within 0.35 s of the last accepted one is ignored.
     // True when the drop gave files and every one was held.
     Q_INVOKABLE bool ingestDropped(const QVariantList &items);
+    // Holds the local files of an address list (text/uri-list): a short
+    // one is read at once, a long one away from the main thread (and then
+    // true); more than MaxTake addresses are said, the first ones held.
+    bool ingestList(const QByteArray &list);
     // Holds the clipboard's files, else its image, else its text; while the
     // clipboard is still being read, once it is in (and then true). True
     // when there was something to hold; an image that turns out unreadable
@@ -163,16 +189,33 @@ private:
     struct Drop {
         quint64 ticket = 0;
         QList<QUrl> urls;
+        // Addresses offered beyond MaxTake, not taken.
+        int cut = 0;
+        // The sources are the pocket's own clipboard snapshots, removed
+        // once copied.
+        bool snapshots = false;
+    };
+    // One change of the list, for the index.
+    struct Change {
+        QList<PocketItem> added;
+        QList<QUuid> removed;
+        bool cleared = false;
     };
 
     bool holdRead();
+    bool holdSnapshot();
+    // Reads a long address list away from the main thread, counted in
+    // reading meanwhile, and holds its files; or, when it names none and
+    // orSnapshot, the clipboard's image or text.
+    void readLongList(const QByteArray &list, int PocketStore::*reading, bool orSnapshot);
+    void enqueue(const QList<QUrl> &urls, int cut, bool snapshots);
     void startNext();
-    void finishDrop(quint64 ticket, const QList<PocketItem> &batch, const QStringList &missed);
+    void finishDrop(quint64 ticket, const QList<PocketItem> &batch, const QStringList &missed, int cut);
     void updateActivity();
-    void deleteCopy(const PocketItem &item);
-    void loadIndex();
-    void pruneIndex();
-    void saveIndex();
+    void letGo(const QList<PocketItem> &items);
+    void load();
+    void record(const Change &change);
+    void writeNext();
     void setLastError(const std::optional<QString> &error);
     void setUnsaved(bool unsaved);
 
@@ -180,13 +223,23 @@ private:
     const Clock *m_clock;
     platform::IClipboard *m_clipboard;
     QString m_folder;
-    QString m_temp;
+    Executor *m_executor;
     PocketItemModel m_model;
     std::optional<QString> m_lastError;
     double m_lastIngest = 0;
     bool m_holdWaiting = false;
     bool m_unsaved = false;
-    Executor *m_executor;
+    bool m_loaded = false;
+    // Changes not yet in the index, and whether a write is under way.
+    QList<Change> m_changes;
+    bool m_writing = false;
+    // Removals under way, by ticket: their one name, or empty for several,
+    // and how many.
+    QMap<quint64, std::pair<QString, int>> m_removing;
+    quint64 m_removals = 0;
+    // Address lists being read, from the clipboard and from drops.
+    int m_reading = 0;
+    int m_readingDrop = 0;
     // Set when the store goes: a copy under way stops.
     std::shared_ptr<std::atomic<bool>> m_stop;
     QList<Drop> m_queue;

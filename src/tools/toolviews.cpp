@@ -252,8 +252,10 @@ QImage drawnIcon(bool folder, const QSize &size)
     return image;
 }
 
-// Ids are "d" (a folder) or "f" and the path's bytes in hex: the desktop
-// theme's icon for the file's type, else our own page or folder drawing.
+// Ids are "d" (a folder) or "f" and, in hex, the icon names of the file's
+// type, "name/generic name": the desktop theme's icon for them, else our own
+// page or folder drawing. Files of one type share one id, so that the views'
+// image cache draws each icon once, however many rows show it.
 class FileIconProvider : public QQuickImageProvider {
 public:
     FileIconProvider()
@@ -263,14 +265,12 @@ public:
     QImage requestImage(const QString &id, QSize *size, const QSize &requested) override
     {
         const bool dir = id.startsWith(u'd');
-        const QString path = QString::fromUtf8(QByteArray::fromHex(id.mid(1).toLatin1()));
+        const QString names = QString::fromUtf8(QByteArray::fromHex(id.mid(1).toLatin1()));
+        const QString name = names.section(u'/', 0, 0), generic = names.section(u'/', 1);
         const QSize want = requested.isValid() && !requested.isEmpty() ? requested : QSize(56, 56);
-        static const QMimeDatabase mimes;
-        const QMimeType type = dir ? mimes.mimeTypeForName(QStringLiteral("inode/directory"))
-                                   : mimes.mimeTypeForFile(path, QMimeDatabase::MatchExtension);
-        QIcon icon = QIcon::fromTheme(type.iconName());
+        QIcon icon = QIcon::fromTheme(name);
         if (icon.isNull())
-            icon = QIcon::fromTheme(type.genericIconName());
+            icon = QIcon::fromTheme(generic);
         QImage image = icon.isNull() ? QImage() : icon.pixmap(want).toImage();
         if (image.isNull())
             image = drawnIcon(dir, want);
@@ -287,8 +287,13 @@ QUrl ToolViews::pocketIcon(const QString &path, bool isDirectory) const
         if (!engine->imageProvider(iconProvider))
             engine->addImageProvider(iconProvider, new FileIconProvider);
     }
+    // The type goes by the name alone: nothing is read from the disk.
+    static const QMimeDatabase mimes;
+    const QMimeType type = isDirectory ? mimes.mimeTypeForName(QStringLiteral("inode/directory"))
+                                       : mimes.mimeTypeForFile(path, QMimeDatabase::MatchExtension);
+    const QString names = type.iconName() + u'/' + type.genericIconName();
     return QUrl(QStringLiteral("image://") + iconProvider + QLatin1Char('/') + (isDirectory ? u'd' : u'f')
-                + QString::fromLatin1(path.toUtf8().toHex()));
+                + QString::fromLatin1(names.toUtf8().toHex()));
 }
 
 // ---- QML ----

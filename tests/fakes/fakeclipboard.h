@@ -14,6 +14,7 @@ public:
     bool imageTooBig = false;
     int textReads = 0;
     QList<QUrl> files;
+    QByteArray list;
     ReadState state = ReadState::ready;
     bool tooLarge = false;
     std::vector<std::function<void()>> waiting;
@@ -36,6 +37,7 @@ public:
         ++count;
     }
     QList<QUrl> fileUrls() override { return files; }
+    QByteArray fileList() override { return list; }
     QImage readImage() override { return image; }
     QByteArray imagePng() override { return png; }
     bool imageTooLarge() override { return imageTooBig; }

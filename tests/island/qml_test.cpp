@@ -33,9 +33,9 @@ public:
     QRectF islandRect{60, 0, 264, 48};
     double cornerRadius = 10;
     bool floating = false;
-    Q_INVOKABLE bool dragEnter(const QList<QUrl> &) { return false; }
     Q_INVOKABLE void dragExit() {}
-    Q_INVOKABLE bool drop(const QList<QUrl> &) { return false; }
+    Q_INVOKABLE bool dragEnterList() { return false; }
+    Q_INVOKABLE bool dropList(const QByteArray &) { return false; }
 };
 
 // The required properties of a file's root object, as "type name" pairs:

@@ -209,19 +209,19 @@ TEST_F(StateMachineTest, DroppedFilesGoToThePocketOnlyWhileItIsShown)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("hello");
     file.close();
-    const QList<QUrl> drop = {QUrl::fromLocalFile(file.fileName())};
+    const QByteArray drop = QUrl::fromLocalFile(file.fileName()).toEncoded() + "\r\n";
 
     model->setFileDropTargeted(true);
     hide(HomeModule::pocket);
-    model->addDroppedFilesToPocket(drop);
+    model->addDroppedListToPocket(drop);
     EXPECT_EQ(model->state(), NotchState::collapsed);
     EXPECT_TRUE(model->fileDropTargeted());
     EXPECT_TRUE(model->pocket()->items().isEmpty());
 
     show(HomeModule::pocket);
-    model->addDroppedFilesToPocket({});
+    model->addDroppedListToPocket({});
     EXPECT_EQ(model->state(), NotchState::collapsed);
-    model->addDroppedFilesToPocket(drop);
+    model->addDroppedListToPocket(drop);
     EXPECT_EQ(model->state(), NotchState::pocket);
     EXPECT_FALSE(model->fileDropTargeted());
     EXPECT_EQ(model->pocket()->items().size(), 1);

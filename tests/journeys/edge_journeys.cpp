@@ -9,6 +9,9 @@
 #include "support/screenshots.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QThread>
 #include <QFile>
 #include <QGuiApplication>
 #include <QPainterPath>
@@ -20,6 +23,9 @@
 #include <QScreen>
 #include <QQuickItem>
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -227,46 +233,119 @@ TEST(IslandEdges, EveryTooltipAndMenuOpensInsideTheIsland)
     });
 }
 
-// A drop of hundreds of files at once: the pocket lists them newest first,
-// each row drawn once, none over another, before any scrolling.
-TEST(IslandEdges, AHugeDropOnThePocketDrawsEachRowOnce)
+// The island's main thread timed: every 50 ms a call is queued to it from a
+// thread of its own; the longest any waited to run.
+class MainThreadTimer {
+public:
+    MainThreadTimer()
+        : m_thread([this] {
+              while (!m_stop) {
+                  auto ran = std::make_shared<std::atomic<bool>>(false);
+                  QElapsedTimer waited;
+                  waited.start();
+                  QMetaObject::invokeMethod(qApp, [ran] { *ran = true; }, Qt::QueuedConnection);
+                  while (!*ran && !m_stop)
+                      QThread::msleep(2);
+                  m_longest = std::max<qint64>(m_longest.load(), waited.elapsed());
+                  QThread::msleep(50);
+              }
+          })
+    {
+    }
+    ~MainThreadTimer()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+    qint64 longestMs() { return m_longest.exchange(0); }
+
+private:
+    std::atomic<bool> m_stop = false;
+    std::atomic<qint64> m_longest = 0;
+    std::thread m_thread;
+};
+
+// A pocket of many files, from another program's drop and from
+// "Clipboard", a row let go of, "Clear" and restarts between: the island's
+// main thread answers throughout, the rows in sight are drawn once each,
+// and after each restart the list is what the pocket folder holds.
+TEST(IslandEdges, AHugePocketNeverHoldsTheIslandUp)
 {
+    // Scaled down from the 100,000 a user may hold, for a busy machine.
+    constexpr int many = 20000;
     Journey j({.everyModule = true});
     ASSERT_TRUE(j.start());
     QDir().mkpath(j.folder("Documents/many"));
-    FileWindow files;
-    for (int i = 1; i <= 300; ++i) {
-        const QString path = j.folder(QStringLiteral("Documents/many/f%1.txt").arg(i, 3, 10, QLatin1Char('0')));
+    QByteArray list;
+    for (int i = 1; i <= many; ++i) {
+        const QString path = j.folder(QStringLiteral("Documents/many/f%1.txt").arg(i, 5, 10, QLatin1Char('0')));
         QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("x");
-        files.offered << QUrl::fromLocalFile(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write("x") == 1);
+        list += QUrl::fromLocalFile(path).toEncoded() + "\r\n";
     }
+    QFile listFile(j.folder("list.txt"));
+    ASSERT_TRUE(listFile.open(QIODevice::WriteOnly) && listFile.write(list) == list.size());
+    listFile.close();
+    FileWindow files;
     files.move(60, 500);
     files.show();
     ASSERT_TRUE(j.waitFor([&] { return files.windowHandle() && files.windowHandle()->isExposed(); }, 5000));
-    PocketStore *pocket = j.island().pocket();
-    const QList<QUrl> many = files.offered;
+    OtherProgramWindow other;
+    ASSERT_TRUE(other.start(QPoint(320, 500), listFile.fileName()));
     const QString held = j.folder("Documents/notes.txt");
     {
         QFile f(held);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("held before");
     }
+    MainThreadTimer timer;
+    const qint64 ceiling = Patience::deadline(250);
+    auto pocket = [&] { return j.island().pocket(); };
+    // Waits for the pocket to hold count items and rest; the main thread
+    // answered throughout.
+    auto holds = [&](Journey &j, int count) {
+        EXPECT_TRUE(j.waitFor([&] { return pocket()->items().size() == count && pocket()->activity().isEmpty(); },
+                              240000, QStringLiteral("%1 held").arg(count)));
+        EXPECT_LE(timer.longestMs(), ceiling);
+    };
+    // After a restart the list is what the folder holds.
+    auto restarted = [&](Journey &j) {
+        ASSERT_TRUE(j.restart());
+        timer.longestMs();
+        ASSERT_TRUE(j.waitFor([&] { return pocket()->loaded(); }, 60000, "the pocket read"));
+        EXPECT_LE(timer.longestMs(), ceiling);
+        QStringList listed;
+        for (const PocketItem &item : pocket()->items())
+            listed << item.filename;
+        QStringList onDisk = QDir(pocket()->folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        listed.sort();
+        onDisk.sort();
+        EXPECT_EQ(listed, onDisk);
+    };
     walk(j, {
         {"drop one file", [&](Journey &j) {
              files.offered = {QUrl::fromLocalFile(held)};
              dropOnIsland(j, files);
          },
-         [&](Journey &j) { EXPECT_TRUE(j.waitFor([&] { return pocket->items().size() == 1; }, 5000)); }},
-        {"drop 300 more on the island", [&](Journey &j) {
+         [&](Journey &j) {
+             timer.longestMs(); // the drag in this program held its thread
+             holds(j, 1);
+         }},
+        {"drop many more from another program", [&](Journey &j) {
              j.collapse();
-             files.offered = many;
-             dropOnIsland(j, files);
+             timer.longestMs();
+             j.hands().moveTo(other.middle(), 3);
+             j.hands().press();
+             j.hands().moveTo(other.middle() + QPoint(20, -20), 4);
+             j.hands().moveTo(j.islandPoint(), 10);
+             ASSERT_TRUE(j.waitFor([&] { return j.island().state() == Island::NotchState::pocket; }, 5000));
+             j.settle();
+             j.hands().moveTo(j.islandPoint() + QPoint(0, 30), 6);
+             XInput::pause(150);
+             j.hands().release();
          },
          [&](Journey &j) {
-             ASSERT_TRUE(j.waitFor([&] { return pocket->items().size() == 301; }, 20000));
-             j.settle();
+             holds(j, many + 1);
              // The rows in sight: each at a place of its own, shown whole.
              QQuickItem *list = j.item("QQuickListView", [](QQuickItem *i) { return i->objectName() == "pocketList"; });
              ASSERT_TRUE(list);
@@ -287,12 +366,36 @@ TEST(IslandEdges, AHugeDropOnThePocketDrawsEachRowOnce)
                  }
                  return !shown.isEmpty();
              }, 3000, QStringLiteral("the rows in sight to stand apart")));
-             QStringList names;
-             for (QQuickItem *r : shown)
-                 names << r->property("name").toString() + "@" + QString::number(r->mapToScene(QPointF()).y());
-             EXPECT_TRUE(j.text("f001.txt")) << names.join(' ').toStdString();
+             EXPECT_TRUE(j.text("f00001.txt"));
              j.shot("after the drop");
          }},
+        {"restart", [&](Journey &j) { restarted(j); }, [&](Journey &j) { holds(j, many + 1); }},
+        {"let go of one row", [&](Journey &j) {
+             j.openFromStrip("Pocket");
+             j.settle();
+             timer.longestMs();
+             j.click(j.item("QQuickItem", [](QQuickItem *i) { return i->objectName() == "remove" && i->isVisible(); }));
+         },
+         [&](Journey &j) { holds(j, many); }},
+        {"Clipboard with as many addresses", [&](Journey &j) {
+             ASSERT_EQ(QProcess::execute("xclip", {"-selection", "clipboard", "-t", "text/uri-list", "-i",
+                                                   listFile.fileName()}), 0);
+             timer.longestMs();
+             j.click(j.text("Clipboard"));
+         },
+         [&](Journey &j) { holds(j, 2 * many); }},
+        {"restart", [&](Journey &j) { restarted(j); }, [&](Journey &j) { holds(j, 2 * many); }},
+        {"Clear", [&](Journey &j) {
+             j.openFromStrip("Pocket");
+             j.settle();
+             timer.longestMs();
+             j.click(j.item("QQuickItem", [](QQuickItem *i) { return i->objectName() == "clear" && i->isVisible(); }));
+         },
+         [&](Journey &j) {
+             holds(j, 0);
+             EXPECT_TRUE(QDir(pocket()->folder()).isEmpty());
+         }},
+        {"restart", [&](Journey &j) { restarted(j); }, [&](Journey &j) { holds(j, 0); }},
     });
 }
 

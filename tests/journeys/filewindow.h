@@ -87,12 +87,15 @@ public:
         m_process.waitForFinished(5000);
     }
 
-    // Shows the window with its top left corner near at; false when it did
-    // not show.
-    bool start(QPoint at)
+    // Shows the window with its top left corner near at, offering to a
+    // drag from it the addresses listed (a line each) in the file at
+    // offered; false when it did not show.
+    bool start(QPoint at, const QString &offered = {})
     {
-        m_process.start(QCoreApplication::applicationFilePath(),
-                        {QStringLiteral("--drop-target"), QString::number(at.x()), QString::number(at.y())});
+        QStringList arguments = {QStringLiteral("--drop-target"), QString::number(at.x()), QString::number(at.y())};
+        if (!offered.isEmpty())
+            arguments << offered;
+        m_process.start(QCoreApplication::applicationFilePath(), arguments);
         return Patience::until([this] { return read(), !m_middle.isNull(); }, 30000);
     }
     QPoint middle() const { return m_middle; }

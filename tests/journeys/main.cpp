@@ -4,6 +4,7 @@
 #include "support/qmlwarnings.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QTimer>
 #include <QWindow>
 #include <QtQml/qqmlextensionplugin.h>
@@ -34,6 +35,15 @@ int OtherProgramWindow::run(int argc, char **argv)
             std::fflush(stdout);
         }
     } window;
+    if (argc == 5) {
+        QFile offered(QString::fromLocal8Bit(argv[4]));
+        if (offered.open(QIODevice::ReadOnly)) {
+            for (const QByteArray &line : offered.readAll().split('\n')) {
+                if (!line.trimmed().isEmpty())
+                    window.offered << QUrl::fromEncoded(line.trimmed());
+            }
+        }
+    }
     window.move(std::atoi(argv[2]), std::atoi(argv[3]));
     window.show();
     // Where the window's middle is, once it is on the screen.
@@ -100,7 +110,7 @@ void sayWhoEndedUs(int signal, siginfo_t *info, void *)
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "xcb");
-    if (argc == 4 && std::string_view(argv[1]) == "--drop-target")
+    if ((argc == 4 || argc == 5) && std::string_view(argv[1]) == "--drop-target")
         return OtherProgramWindow::run(argc, argv);
     struct sigaction action = {};
     action.sa_sigaction = sayWhoEndedUs;

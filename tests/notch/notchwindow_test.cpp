@@ -317,36 +317,30 @@ namespace {
 struct RecordingDropTarget : FileDropTarget {
     int entered = 0, exited = 0;
     bool accept = true;
-    QList<QUrl> dropped;
+    QByteArray dropped;
     void fileDragEntered() override { ++entered; }
     void fileDragExited() override { ++exited; }
-    bool fileDropped(const QList<QUrl> &files) override
+    bool fileListDropped(const QByteArray &list) override
     {
-        dropped = files;
+        dropped = list;
         return accept;
     }
 };
 } // namespace
 
-TEST_F(NotchWindowTest, OnlyLocalFilesAreDropped)
+TEST_F(NotchWindowTest, DroppedAddressListsGoToTheTargetAsTheyCame)
 {
     NotchPanel panel(nullptr);
-    const QList<QUrl> web = {QUrl("https://example.com/a.txt")};
-    const QList<QUrl> mixed = {QUrl("https://example.com/a.txt"), QUrl::fromLocalFile("/tmp/b.txt")};
+    const QByteArray list = "https://example.com/a.txt\r\nfile:///tmp/b.txt\r\n";
     // No target: a drop is refused.
-    EXPECT_FALSE(panel.drop(mixed));
+    EXPECT_FALSE(panel.dropList(list));
 
     RecordingDropTarget target;
     panel.setDropTarget(&target);
-    EXPECT_FALSE(panel.dragEnter(web));
-    EXPECT_EQ(target.entered, 0);
-    EXPECT_FALSE(panel.drop(web));
-    EXPECT_TRUE(target.dropped.isEmpty());
-
-    EXPECT_TRUE(panel.dragEnter(mixed));
+    EXPECT_TRUE(panel.dragEnterList());
     EXPECT_EQ(target.entered, 1);
-    EXPECT_TRUE(panel.drop(mixed));
-    EXPECT_EQ(target.dropped, QList<QUrl>{QUrl::fromLocalFile("/tmp/b.txt")});
+    EXPECT_TRUE(panel.dropList(list));
+    EXPECT_EQ(target.dropped, list);
     target.accept = false;
-    EXPECT_FALSE(panel.drop(mixed));
+    EXPECT_FALSE(panel.dropList(list));
 }

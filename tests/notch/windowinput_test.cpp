@@ -167,24 +167,24 @@ TEST_F(WindowInputTest, FilesDraggedOnTheIslandGoToThePocketWhileItIsShown)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("hello");
     f.close();
-    const QList<QUrl> files = {QUrl::fromLocalFile(path)};
+    const QByteArray files = QUrl::fromLocalFile(path).toEncoded() + "\r\n";
     NotchPanel *panel = controller->panel();
 
-    EXPECT_TRUE(panel->dragEnter(files));
+    EXPECT_TRUE(panel->dragEnterList());
     EXPECT_TRUE(model->fileDropTargeted());
     EXPECT_EQ(model->state(), NotchState::pocket);
     panel->dragExit();
     EXPECT_FALSE(model->fileDropTargeted());
-    EXPECT_TRUE(panel->drop(files));
+    EXPECT_TRUE(panel->dropList(files));
     EXPECT_TRUE(waitUntil([&] { return model->pocket()->items().size() == 1; }));
 
     model->collapse();
     advance(1000);
     hide(HomeModule::pocket);
-    panel->dragEnter(files);
+    panel->dragEnterList();
     EXPECT_FALSE(model->fileDropTargeted());
     EXPECT_EQ(model->state(), NotchState::collapsed);
-    EXPECT_FALSE(panel->drop(files));
+    EXPECT_FALSE(panel->dropList(files));
 }
 
 TEST_F(WindowInputTest, EditingTheIslandStartsFromNonNegativeOffsetsCollapsedAndFollowsThePhase)

@@ -3,7 +3,6 @@
 #include "fakes/inlineexecutor.h"
 #include "support/pavlettest.h"
 #include "support/qtprinters.h"
-#include "support/smallfilesystem.h"
 #include "tools/pocketstore.h"
 
 #include <QBuffer>
@@ -29,8 +28,7 @@ protected:
     }
     std::unique_ptr<PocketStore> make()
     {
-        return std::make_unique<PocketStore>(defaults.get(), &clock, &clipboard, pocketFolder(), tempPath("tmp"),
-                                             &executor);
+        return std::make_unique<PocketStore>(defaults.get(), &clock, &clipboard, pocketFolder(), &executor);
     }
     QString pocketFolder() const { return tempPath("cache/PavletPocket"); }
     QString pocketPath(const QString &name) const { return QDir(pocketFolder()).filePath(name); }
@@ -226,7 +224,7 @@ TEST_F(PocketTest, LinksAreHeldAsCopiesOfWhatTheyPointAt)
 TEST_F(PocketTest, DropsAreCopiedOffTheMainThreadKeepingHolesAndNeverEnteringTheirCopy)
 {
     ThreadPoolExecutor pool;
-    PocketStore store(defaults.get(), &clock, &clipboard, pocketFolder(), tempPath("tmp"), &pool);
+    PocketStore store(defaults.get(), &clock, &clipboard, pocketFolder(), &pool);
     constexpr qint64 size = 256LL << 20;
     QFile sparse(tempPath("src/disk.img"));
     ASSERT_TRUE(sparse.open(QIODevice::WriteOnly) && sparse.resize(size) && sparse.seek(size - 4) && sparse.write("tail") == 4);
@@ -236,6 +234,7 @@ TEST_F(PocketTest, DropsAreCopiedOffTheMainThreadKeepingHolesAndNeverEnteringThe
     const QUrl proc = folder("Proc");
     ASSERT_TRUE(QFile::link("/proc/self/status", tempPath("src/Proc/status")));
 
+    ASSERT_TRUE(waitUntil([&] { return store.loaded(); }));
     EXPECT_TRUE(store.ingest({QUrl::fromLocalFile(sparse.fileName()), desktop, proc}));
     EXPECT_TRUE(store.items().isEmpty()) << "copied on the caller's thread";
     EXPECT_EQ(store.activity(), QString::fromUtf8("Holding 3 items\u2026"));
@@ -318,6 +317,18 @@ TEST_F(PocketTest, ClipboardPrefersFilesThenImageThenText)
     clipboard.files = {source("doc.pdf")};
     EXPECT_TRUE(store->holdClipboard());
     EXPECT_EQ(store->items().first().filename, "doc.pdf");
+    // A long address list: what is past the bound is said, not cut silently.
+    QByteArray list = "# copied\r\n" + source("e.txt").toEncoded() + "\r\n";
+    for (int i = 0; i < PocketStore::MaxTake; ++i)
+        list += "file:///nowhere/f" + QByteArray::number(i) + "\r\n";
+    clipboard.list = list;
+    EXPECT_TRUE(store->holdClipboard());
+    EXPECT_EQ(store->items().first().filename, "e.txt");
+    EXPECT_EQ(store->lastError(),
+              QString("Took the first 100000 of 100001 items. Couldn't hold f0, f1, f2, f3, f4 and 99994 more"));
+    clipboard.list.clear(); // and no snapshot is left behind:
+    EXPECT_EQ(QDir(PocketStore::workFolder(pocketFolder())).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{"index"});
 
     // Asked while the clipboard is read, held once the read is in; an owner
     // that never answered, or a text too long to keep, is said as such.
@@ -325,7 +336,7 @@ TEST_F(PocketTest, ClipboardPrefersFilesThenImageThenText)
     clipboard.state = platform::IClipboard::ReadState::reading;
     EXPECT_TRUE(store->holdClipboard() && store->holdClipboard());
     clipboard.read(platform::IClipboard::ReadState::ready);
-    EXPECT_EQ(filenames(*store).mid(0, 2), (QStringList{"late.txt", "doc.pdf"}));
+    EXPECT_EQ(filenames(*store).mid(0, 2), (QStringList{"late.txt", "e.txt"}));
     clipboard.files.clear();
     clipboard.image = QImage();
     clipboard.copy(std::nullopt);
@@ -340,50 +351,65 @@ TEST_F(PocketTest, ClipboardPrefersFilesThenImageThenText)
     EXPECT_EQ(store->lastError(), QString("Couldn't read the clipboard"));
 }
 
-TEST_F(PocketTest, TheIndexSurvivesARestartAndDropsMissingCopies)
+// The list lives in a log of its own beside the copies. After a restart it
+// is exactly what the folder holds: a copy gone is dropped, a whole copy the
+// index never named (a kill before it was written) is listed first, a copy
+// cut short by a kill is neither listed nor left, a removal stays removed.
+// An index in the defaults is read once and moved.
+TEST_F(PocketTest, AfterARestartTheListIsWhatThePocketHolds)
 {
     {
         auto store = make();
-        store->ingest({source("a.txt"), source("b.txt")});
+        store->ingest({source("a.txt"), source("b.txt"), source("c.txt")});
+        store->remove(store->items().at(2).idText());
         QFile::remove(pocketPath("b.txt"));
     }
-    const QJsonArray stored = QJsonDocument::fromJson(defaults->dataValue(PocketStore::IndexKey)).array();
-    ASSERT_EQ(stored.size(), 2);
-    const QJsonObject first = stored.at(0).toObject();
-    EXPECT_EQ(first.value("id").toString(), first.value("id").toString().toUpper());
-    EXPECT_EQ(first.value("id").toString().size(), 36);
-    EXPECT_NEAR(first.value("addedAt").toDouble(), clock.nowSeconds() - 978307200, 0.001);
+    QFile index(PocketStore::indexPath(pocketFolder()));
+    ASSERT_TRUE(index.open(QIODevice::ReadOnly));
+    EXPECT_EQ(index.readAll().count('\n'), 2) << "a drop and a removal, one line each";
+    index.close();
+    const QString work = PocketStore::workFolder(pocketFolder());
+    QDir(work).mkpath("part-1/inner");
+    QFile late(pocketPath("late.txt"));
+    ASSERT_TRUE(late.open(QIODevice::WriteOnly));
+    late.close();
 
     auto again = make();
-    EXPECT_EQ(filenames(*again), QStringList{"a.txt"});
-    EXPECT_EQ(QJsonDocument::fromJson(defaults->dataValue(PocketStore::IndexKey)).array().size(), 1);
+    EXPECT_EQ(filenames(*again), (QStringList{"late.txt", "a.txt"}));
+    EXPECT_EQ(QDir(work).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"index"});
+
+    // An index from the defaults, with the log gone.
+    const QByteArray earlier = PocketStore::encodeIndex(make()->items().mid(1));
+    QFile::remove(PocketStore::indexPath(pocketFolder()));
+    defaults->setData(PocketStore::IndexKey, earlier);
+    const auto moved = make();
+    EXPECT_EQ(filenames(*moved), (QStringList{"late.txt", "a.txt"}));
+    EXPECT_TRUE(defaults->dataValue(PocketStore::IndexKey).isEmpty());
+    EXPECT_TRUE(QFile::exists(PocketStore::indexPath(pocketFolder())));
 }
 
-// On a full disk a drop and a removal are said to be unsaved; the next start
-// lists what the pocket folder holds.
+// An index that cannot be written is said so; the next start lists what
+// the pocket folder holds.
 TEST_F(PocketTest, AListThatCannotBeSavedIsSaidSoAndMatchesTheFolderAfterARestart)
 {
-    QDir(tmp.path()).mkpath("conf");
-    SmallFileSystem disk(tempPath("conf"));
-    if (!disk.why.isEmpty())
-        GTEST_SKIP() << "no small file system to fill: " << disk.why.toStdString();
     QStringList held;
-    testing::internal::CaptureStderr();
     {
-        UserDefaults conf(tempPath("conf/defaults.json"));
-        PocketStore store(&conf, &clock, &clipboard, pocketFolder(), tempPath("tmp"), &executor);
-        store.ingest({source("a.txt"), source("b.txt")});
-        ASSERT_TRUE(!store.unsaved() && disk.fill());
-        store.ingest({source("c.txt")});
-        EXPECT_TRUE(store.unsaved());
-        store.remove(store.items().last().idText());
-        EXPECT_TRUE(store.unsaved());
-        held = filenames(store);
+        auto store = make();
+        store->ingest({source("a.txt"), source("b.txt")});
+        ASSERT_FALSE(store->unsaved());
+        // A folder where the index was: no write reaches it.
+        ASSERT_TRUE(QFile::remove(PocketStore::indexPath(pocketFolder())));
+        ASSERT_TRUE(QDir().mkpath(PocketStore::indexPath(pocketFolder())));
+        store->ingest({source("c.txt")});
+        EXPECT_TRUE(store->unsaved());
+        store->remove(store->items().last().idText());
+        EXPECT_TRUE(store->unsaved());
+        held = filenames(*store);
     }
-    testing::internal::GetCapturedStderr();
-    UserDefaults conf(tempPath("conf/defaults.json"));
-    EXPECT_EQ(filenames(PocketStore(&conf, &clock, &clipboard, pocketFolder(), tempPath("tmp"), &executor)), held);
     EXPECT_EQ(held, (QStringList{"c.txt", "a.txt"}));
+    QStringList listed = filenames(*make());
+    listed.sort();
+    EXPECT_EQ(listed, (QStringList{"a.txt", "c.txt"}));
 }
 
 TEST_F(PocketTest, AnUnreadableIndexStartsEmptyAndStaysStored)
@@ -451,8 +477,11 @@ TEST_F(PocketTest, RemoveAndClearDeleteCopiesAndSave)
     EXPECT_TRUE(store->items().isEmpty());
     EXPECT_EQ(store->lastError(), std::nullopt);
 
+    store->ingest({source("b.txt"), source("c.txt")});
     store->clear();
-    EXPECT_EQ(defaults->dataValue(PocketStore::IndexKey), "[]");
+    EXPECT_TRUE(store->items().isEmpty());
+    EXPECT_TRUE(QDir(pocketFolder()).isEmpty());
+    EXPECT_TRUE(make()->items().isEmpty());
 }
 
 } // namespace

@@ -26,7 +26,7 @@ TEST_F(ToolsQmlTest, EngineValuesReadFromQml)
     FakeToolLocator tools;
     FakeProcessRunner runner;
     MediaDownloadEngine youtube(Tools::MediaKind::youtube, &tools, &runner, tmp.path());
-    PocketStore pocket(defaults.get(), &clock, &clipboard, tempPath("pocket"), tmp.path());
+    PocketStore pocket(defaults.get(), &clock, &clipboard, tempPath("pocket"));
 
     QQmlEngine qml;
     qml.addImportPath(QStringLiteral("qrc:/qt/qml"));

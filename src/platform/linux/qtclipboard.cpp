@@ -226,6 +226,11 @@ QList<QUrl> QtClipboard::fileUrls()
     return urls;
 }
 
+QByteArray QtClipboard::fileList()
+{
+    return m_reader ? m_content.uriList : QByteArray();
+}
+
 QByteArray QtClipboard::imagePng()
 {
     return m_reader && m_ownImage.isNull() ? m_content.png : QByteArray();

@@ -41,11 +41,13 @@ public:
     void setText(const QString &text) override;
     void setImage(const QImage &image) override;
     QList<QUrl> fileUrls() override;
+    QByteArray fileList() override;
     QByteArray imagePng() override;
     QImage readImage() override;
     ReadState readState() override;
     bool textTooLarge() override { return m_reader && m_content.textTooLong; }
     bool imageTooLarge() override { return m_reader && m_content.imageTooLong; }
+    bool fileListTooLarge() override { return m_reader && m_content.uriListTooLong; }
     void whenRead(std::function<void()> then) override;
     void readSelection(std::function<void(const Selection &)> then) override;
 

@@ -27,6 +27,8 @@ public:
         bool textTooLong = false;
         // The owner's text/uri-list, as sent.
         QByteArray uriList;
+        // The owner offered an address list longer than MaxBytes.
+        bool uriListTooLong = false;
         QByteArray png;
         // The owner offered a PNG image longer than MaxBytes.
         bool imageTooLong = false;
