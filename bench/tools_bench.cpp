@@ -66,7 +66,7 @@ void pocketIngest(benchmark::State &state, bool eachFile)
     for (auto _ : state) {
         state.PauseTiming();
         QDir(tmp.filePath("pocket")).removeRecursively();
-        PocketStore store(&defaults, &clock, &clipboard, tmp.filePath("pocket"), tmp.path());
+        PocketStore store(&defaults, &clock, &clipboard, tmp.filePath("pocket"));
         state.ResumeTiming();
         store.ingest(drop);
         benchmark::DoNotOptimize(store.items().size());
