@@ -44,8 +44,11 @@ inline bool redirectStaysOnHost(const QUrl &from, const QUrl &to)
 // redirect calls refused, when given, and aborts the reply.
 inline void followRedirectsOnHost(QNetworkReply *reply, std::function<void()> refused = {})
 {
-    QObject::connect(reply, &QNetworkReply::redirected, reply, [reply, refused = std::move(refused)](const QUrl &to) {
-        if (redirectStaysOnHost(reply->url(), to)) {
+    // Every hop is judged against the address first asked for: by the time
+    // redirected() comes, the reply may already name the new one.
+    QObject::connect(reply, &QNetworkReply::redirected, reply,
+                     [reply, from = reply->url(), refused = std::move(refused)](const QUrl &to) {
+        if (redirectStaysOnHost(from, to)) {
             emit reply->redirectAllowed();
             return;
         }

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QSignalSpy>
@@ -114,8 +115,14 @@ esac
     EXPECT_EQ(out.readAll(), "mp3\n");
     QFile second(tool + ".second");
     ASSERT_TRUE(second.open(QIODevice::ReadOnly));
-    EXPECT_EQ(second.readAll().trimmed(),
-              QStringLiteral("-y -i %1 %2").arg(e->memos().first().url.toLocalFile(), out.fileName()).toUtf8());
+    // ffmpeg wrote a part beside the final name, which took the name once whole.
+    const QByteArray args = second.readAll().trimmed();
+    const QByteArray lead = QStringLiteral("-y -i %1 -f mp3 ").arg(e->memos().first().url.toLocalFile()).toUtf8();
+    ASSERT_TRUE(args.startsWith(lead)) << args.toStdString();
+    const QString part = QString::fromUtf8(args.mid(lead.size()));
+    EXPECT_EQ(QFileInfo(part).absolutePath(), QFileInfo(out.fileName()).absolutePath());
+    EXPECT_NE(part, out.fileName());
+    EXPECT_FALSE(QFile::exists(part));
 }
 
 TEST_F(Mp3ExportTest, AHungFfmpegIsStoppedAtItsLimit)

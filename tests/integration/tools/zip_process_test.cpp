@@ -335,8 +335,14 @@ TEST_F(ProcessTest, ADownloadRunsTheToolAndReportsItsLastLines)
     EXPECT_EQ(engine.status(), "[youtube] abc: Downloading webpage ERROR: [youtube] abc: Video unavailable");
     QFile args(tempPath("bin/args"));
     ASSERT_TRUE(args.open(QIODevice::ReadOnly));
-    EXPECT_EQ(args.readAll().trimmed(), "-x --audio-format mp3 -o " + tempPath("Downloads").toUtf8()
-                                            + "/%(title)s.%(ext)s https://www.youtube.com/watch?v=abc");
+    // yt-dlp builds its files in a part folder inside Downloads, gone after the run.
+    const QByteArray given = args.readAll().trimmed();
+    const QByteArray downloads = tempPath("Downloads").toUtf8();
+    EXPECT_TRUE(given.startsWith("-x --audio-format mp3 --paths temp:" + downloads + "/.")) << given.toStdString();
+    EXPECT_TRUE(given.endsWith(" -o " + downloads + "/%(title)s.%(ext)s https://www.youtube.com/watch?v=abc"))
+        << given.toStdString();
+    EXPECT_EQ(QDir(tempPath("Downloads")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{});
 
     script("yt-dlp", "exit 0\n");
     engine.start(Tools::MediaSaveFormat::mp4);
