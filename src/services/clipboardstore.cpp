@@ -71,12 +71,13 @@ void ClipboardHistory::add(const QString &text)
     if (items.size() > Capacity)
         items.resize(Capacity);
     // The text is shared with the clipboard's and every copy of the
-    // history: each entry's is held once.
-    // An older one that does not fit in what the newer ones leave goes.
+    // history: each entry's is held once. The newest is the clipboard's own
+    // text and costs nothing more; an older one that does not fit in what
+    // the older ones before it leave goes.
     qsizetype bytes = 0;
-    for (qsizetype i = 0; i < items.size();) {
+    for (qsizetype i = 1; i < items.size();) {
         const qsizetype size = items[i].text.size() * qsizetype(sizeof(QChar));
-        if (i > 0 && bytes + size > MaxBytes) {
+        if (bytes + size > MaxBytes) {
             items.removeAt(i);
             continue;
         }

@@ -38,8 +38,8 @@ public:
 
 using ClipboardItemsModel = RecordListModel<ClipboardItem>;
 
-// The five most recent distinct texts, newest first, as long as they hold
-// no more than MaxBytes together; the newest is kept whatever its length.
+// The five most recent distinct texts, newest first; the older ones hold no
+// more than MaxBytes together, and the newest is kept whatever its length.
 struct ClipboardHistory {
     Q_GADGET
     QML_VALUE_TYPE(clipboardHistory)
@@ -47,9 +47,10 @@ struct ClipboardHistory {
     Q_PROPERTY(bool newestTooLarge MEMBER newestTooLarge)
 public:
     static constexpr int Capacity = 5;
-    // What the texts may take together, as held (two bytes a character):
-    // a copy of some megabytes is kept while it is the newest, and goes with
-    // the next copy, since the clipboard holds it only until then.
+    // What the older texts may take together, as held (two bytes a
+    // character): a copy of some megabytes is kept while it is the newest,
+    // and goes with the next copy, since the clipboard holds it only until
+    // then; the small ones copied before it stay.
     static constexpr qsizetype MaxBytes = 8 * 1024 * 1024;
     QList<ClipboardItem> items;
     // The clipboard holds a text too long to keep.

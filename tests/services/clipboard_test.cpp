@@ -36,16 +36,19 @@ TEST(ClipboardHistoryTest, KeepsFiveDistinctTextsNewestFirstAndReusesIds)
     EXPECT_EQ(texts(history), (QStringList{"f", "e", "d", "c", "a"}));
 
     // In bytes too: a text larger than the bound is kept while newest, as
-    // the very text copied; an older one that no longer fits goes, and the
-    // smaller ones around it stay.
+    // the very text copied, beside the small ones before it; once older it
+    // goes, and so does an older one that no longer fits, while the smaller
+    // ones around it stay.
     const qsizetype chars = ClipboardHistory::MaxBytes / qsizetype(sizeof(QChar));
     const QString huge(chars + 1, QChar('h')), half(chars / 2, QChar('b')), large(2 * chars / 3, QChar('l'));
     history.add(huge);
-    EXPECT_EQ(history.items.size(), 1);
+    EXPECT_EQ(history.items.size(), 5);
     EXPECT_TRUE(history.items[0].text.isSharedWith(huge));
-    for (const QString &t : {QString("g"), half, QString("k"), large})
+    history.add("g");
+    EXPECT_EQ(texts(history), (QStringList{"g", "f", "e", "d"}));
+    for (const QString &t : {half, large, QString("k")})
         history.add(t);
-    EXPECT_EQ(texts(history), (QStringList{large, "k", "g"}));
+    EXPECT_EQ(texts(history), (QStringList{"k", large, "g", "f"}));
 }
 
 TEST(ClipboardHistoryTest, PreviewIsOneLineCutAt52Characters)
