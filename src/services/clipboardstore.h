@@ -48,10 +48,9 @@ struct ClipboardHistory {
 public:
     static constexpr int Capacity = 5;
     // What the older texts may take together, as held (two bytes a
-    // character): a copy of some megabytes is kept while it is the newest,
-    // and goes with the next copy, since the clipboard holds it only until
-    // then; the small ones copied before it stay.
-    static constexpr qsizetype MaxBytes = 8 * 1024 * 1024;
+    // character): room for one copy of the largest length kept, so a large
+    // copy can still be picked after the next one, and not for several.
+    static constexpr qsizetype MaxBytes = 16 * 1024 * 1024;
     QList<ClipboardItem> items;
     // The clipboard holds a text too long to keep.
     bool newestTooLarge = false;
