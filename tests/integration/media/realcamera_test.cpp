@@ -3,6 +3,7 @@
 #include "fakes/fakecamera.h"
 #include "media/mirrorcamera.h"
 #include "platform/linux/qtcamera.h"
+#include "support/patience.h"
 #include "support/qmltest.h"
 
 #include <QElapsedTimer>
@@ -89,7 +90,7 @@ TEST(RealCamera, ShowsThePictureAtEveryOpeningAndLetsGoAtTheEnd)
         if (i < 14)
             mirror.stop();
     }
-    EXPECT_LT(longestStall, 250) << "the main thread answers throughout";
+    EXPECT_LT(longestStall, Patience::turnBound(250)) << "the main thread answers throughout";
     preview.reset();
     QElapsedTimer quit;
     quit.start();
