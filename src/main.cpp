@@ -158,8 +158,12 @@ int main(int argc, char **argv)
     UnixSignalQuitter quitter;
 
     CompositionRoot root;
-    // Before the first window, which the root makes when it starts.
-    RendererChoice::apply(probe.answer(3000));
+    // Before the first window, which the root makes when it starts. The
+    // probe answers in a fraction of a second; on a machine that is busy with
+    // other work, starting a program that makes an OpenGL context can take
+    // several, and asking OpenGL here instead would load what the probe keeps
+    // out.
+    RendererChoice::apply(probe.answer(10000));
     AppDelegate &delegate = root.delegate();
     // Not QCoreApplication::quit(), which first asks every window to close:
     // the island's windows refuse a close.
