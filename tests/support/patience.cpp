@@ -13,7 +13,9 @@
 #include <QTimer>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 namespace Patience {
 
@@ -82,6 +84,55 @@ qint64 idleTurn(int ms)
 qint64 turnBound(int quietMs)
 {
     return quietMs + 2 * idleTurn();
+}
+
+struct IdleWatch::State {
+    std::atomic<bool> stop{false};
+    std::atomic<bool> reset{false};
+    std::atomic<qint64> longest{0};
+    std::thread thread;
+};
+
+IdleWatch::IdleWatch()
+    : m_state(std::make_unique<State>())
+{
+    State *state = m_state.get();
+    state->thread = std::thread([state] {
+        using clock = std::chrono::steady_clock;
+        auto last = clock::now();
+        while (!state->stop.load()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            const auto now = clock::now();
+            const qint64 gap = std::chrono::duration_cast<std::chrono::milliseconds>(now - last).count();
+            last = now;
+            if (state->reset.exchange(false))
+                state->longest = 0;
+            else if (gap > state->longest)
+                state->longest = gap;
+        }
+    });
+}
+
+IdleWatch::~IdleWatch()
+{
+    m_state->stop = true;
+    m_state->thread.join();
+}
+
+void IdleWatch::restart()
+{
+    m_state->longest = 0;
+    m_state->reset = true;
+}
+
+qint64 IdleWatch::longest() const
+{
+    return m_state->longest;
+}
+
+qint64 IdleWatch::bound(int quietMs) const
+{
+    return quietMs + 2 * longest();
 }
 
 bool until(const std::function<bool()> &condition, int ms, const std::function<void(int)> &wait)

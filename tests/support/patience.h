@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QQuickItem;
 
@@ -27,6 +28,28 @@ qint64 idleTurn(int ms = 1000);
 // bound on a quiet machine, plus twice idleTurn() measured now, in the same
 // run, rather than a number stretched by a guess at the load.
 qint64 turnBound(int quietMs);
+
+// A thread of its own that only sleeps 5 ms at a time, for as long as it
+// lives: the longest it went between wake-ups is how long this machine,
+// loaded as it was over the same stretch of time, kept an idle thread
+// waiting. A hold-up measured over minutes is compared with this rather
+// than with idleTurn(), whose one second can miss the load's worst moments.
+class IdleWatch {
+public:
+    IdleWatch();
+    ~IdleWatch();
+    IdleWatch(const IdleWatch &) = delete;
+    IdleWatch &operator=(const IdleWatch &) = delete;
+    // Forgets what it saw so far.
+    void restart();
+    qint64 longest() const;
+    // quietMs, the bound on a quiet machine, plus twice longest().
+    qint64 bound(int quietMs) const;
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
 
 // Runs wait (the event loop, by default) until condition holds or the
 // stretched deadline passes; whether it held.

@@ -57,7 +57,7 @@ TEST(X11ClipboardTest, AHugeTextNeitherBlocksNorFillsMemory)
     // A text of 5 MB comes whole, in pieces as the huge one does.
     ASSERT_TRUE(takeOver(write("before", QByteArray("a b\n").repeated(256 * 1024), 5)));
     // Taking it into the history looks at no more than its start.
-    const qint64 pollBound = Patience::turnBound(50);
+    Patience::IdleWatch idle;
     QElapsedTimer polling;
     qint64 longestPoll = 0;
     ASSERT_TRUE(Patience::until([&] {
@@ -66,9 +66,9 @@ TEST(X11ClipboardTest, AHugeTextNeitherBlocksNorFillsMemory)
         longestPoll = std::max(longestPoll, polling.elapsed());
         return taken;
     }, 30000));
-    EXPECT_LT(longestPoll, pollBound) << "the history held the event loop up";
+    EXPECT_LT(longestPoll, idle.bound(50)) << "the history held the event loop up; an idle thread waited "
+                                           << idle.longest() << " ms";
 
-    const qint64 turnBound = Patience::turnBound(250);
     qint64 longestTurn = 0;
     QElapsedTimer sinceTurn;
     QTimer turns;
@@ -78,6 +78,7 @@ TEST(X11ClipboardTest, AHugeTextNeitherBlocksNorFillsMemory)
     for (const bool killed : {false, true}) {
         const int changes = clipboard.changeCount();
         longestTurn = 0;
+        idle.restart();
         sinceTurn.start();
         turns.start(5);
         ASSERT_TRUE(takeOver(huge));
@@ -87,7 +88,8 @@ TEST(X11ClipboardTest, AHugeTextNeitherBlocksNorFillsMemory)
         }
         ASSERT_TRUE(Patience::until([&] { return clipboard.changeCount() > changes; }, 30000)) << killed;
         turns.stop();
-        EXPECT_LT(longestTurn, turnBound) << "the event loop stood still; owner killed: " << killed;
+        EXPECT_LT(longestTurn, idle.bound(250)) << "the event loop stood still; owner killed: " << killed
+                                                << "; an idle thread waited " << idle.longest() << " ms";
         EXPECT_FALSE(clipboard.text()) << killed;
         EXPECT_TRUE(killed || clipboard.textTooLarge());
         EXPECT_EQ(store.poll().items.size(), 1);
@@ -96,6 +98,7 @@ TEST(X11ClipboardTest, AHugeTextNeitherBlocksNorFillsMemory)
     {
         const int changes = clipboard.changeCount();
         longestTurn = 0;
+        idle.restart();
         sinceTurn.start();
         turns.start(5);
         SilentClipboardOwner silent;
@@ -105,7 +108,8 @@ TEST(X11ClipboardTest, AHugeTextNeitherBlocksNorFillsMemory)
             return clipboard.changeCount() > changes && clipboard.readState() == platform::IClipboard::ReadState::failed;
         }, 30000));
         turns.stop();
-        EXPECT_LT(longestTurn, turnBound) << "the event loop stood still on a silent owner";
+        EXPECT_LT(longestTurn, idle.bound(250)) << "the event loop stood still on a silent owner; an idle thread waited "
+                                                << idle.longest() << " ms";
         EXPECT_EQ(clipboard.readState(), platform::IClipboard::ReadState::failed);
     }
     EXPECT_LT(peakMB() - peakBefore, 2 * platform::X11ClipboardReader::MaxBytes / (1024 * 1024));

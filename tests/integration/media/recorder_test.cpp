@@ -333,7 +333,7 @@ TEST(PulseAudioPlayer, PlaysAfterAFileThatFailedAndAfterTheServerRestarts)
     platform::PulseAudioPlayer player;
     QSignalSpy failed(&player, &platform::IAudioPlayer::failed);
     auto stopped = [&] { return player.state() == platform::IAudioPlayer::State::Stopped; };
-    const qint64 heldBound = Patience::turnBound(500);
+    Patience::IdleWatch idle;
     QTimer turns;
     QObject::connect(&turns, &QTimer::timeout, [&] { held = std::max(held, sinceTurn.restart()); });
     turns.start(5);
@@ -365,6 +365,7 @@ TEST(PulseAudioPlayer, PlaysAfterAFileThatFailedAndAfterTheServerRestarts)
         // Asked for while the server is down: fails at once.
         held = 0;
         sinceTurn.restart();
+        idle.restart();
         if (player.play(memo)) {
             EXPECT_TRUE(waitUntil([&] { return failed.size() == (during ? 2 : 1); },
                                   platform::PulseAudioPlayer::StallLimitMs)) << "no sound is said";
@@ -390,7 +391,7 @@ TEST(PulseAudioPlayer, PlaysAfterAFileThatFailedAndAfterTheServerRestarts)
         signalChild("pulseaudio", "CONT");
         failed.clear();
     }
-    EXPECT_LT(held, heldBound) << "the thread was held";
+    EXPECT_LT(held, idle.bound(500)) << "the thread was held; an idle thread waited at most " << idle.longest() << " ms";
     QFile maps("/proc/self/maps");
     ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
     EXPECT_FALSE(maps.readAll().contains("libavcodec"));
