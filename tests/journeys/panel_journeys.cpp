@@ -15,9 +15,10 @@
 
 #include <sys/stat.h>
 #include <csignal>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <QDBusConnectionInterface>
 #include <QDBusObjectPath>
-#include <QDBusReply>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QDir>
@@ -287,6 +288,7 @@ public:
     DesktopKeyring()
     {
         QDBusConnection::sessionBus().isConnected();
+        ::prctl(PR_SET_CHILD_SUBREAPER, 1);
         QDir(m_home.path()).mkpath("data");
         QDir(m_home.path()).mkpath("runtime");
         QFile::setPermissions(m_home.filePath("runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -306,12 +308,22 @@ public:
     }
     ~DesktopKeyring()
     {
-        // The prompt first, while the bus that started it can still see it go.
-        const QDBusReply<uint> prompter = m_bus.connection().interface()->servicePid(Prompter);
-        if (prompter.isValid() && ::kill(pid_t(prompter.value()), SIGTERM) == 0)
-            Patience::until([&] { return !m_bus.connection().interface()->isServiceRegistered(Prompter); }, 10000);
         m_daemon.terminate();
         m_daemon.waitForFinished(10000);
+        // The bus leaves the prompt it started to this process (a
+        // subreaper): stopped, if still up, and reaped here.
+        for (const QString &task : QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile children("/proc/self/task/" + task + "/children");
+            children.open(QIODevice::ReadOnly);
+            for (const QByteArray &child : children.readAll().split(' ')) {
+                QFile name("/proc/" + child.trimmed() + "/comm");
+                if (!child.trimmed().isEmpty() && name.open(QIODevice::ReadOnly) && name.readAll().trimmed() == "gcr-prompter") {
+                    ::kill(child.toInt(), SIGTERM);
+                    ::waitpid(child.toInt(), nullptr, 0);
+                }
+            }
+        }
+        ::prctl(PR_SET_CHILD_SUBREAPER, 0);
         qputenv("DBUS_SESSION_BUS_ADDRESS", m_savedBus);
     }
     bool isRunning()
@@ -346,7 +358,6 @@ public:
     }
 
 private:
-    static inline const QString Prompter = QStringLiteral("org.gnome.keyring.SystemPrompter");
     QTemporaryDir m_home;
     PrivateBus m_bus;
     QProcess m_daemon;
