@@ -529,6 +529,18 @@ TEST(ProgramKeys, SettingsAndQuitFromHomeAndFromAGame)
              greek.key("semicolon", false, true);
          },
          [&](Journey &j) { EXPECT_TRUE(j.waitFor([&] { return quits.count() == 5; }, 3000, "Home's quit")); }},
+        // AZERTY has its Q where US has A; Arabic types a letter of its own
+        // right of Tab.
+        {"French, then Arabic: Ctrl+Q on Home", [&](Journey &j) {
+             for (const auto &[layout, q] : {std::pair{"fr", "q"}, std::pair{"ara", "Arabic_dad"}}) {
+                 ASSERT_EQ(QProcess::execute("setxkbmap", {layout}), 0);
+                 XInput hands;
+                 const int before = quits.count();
+                 ASSERT_TRUE(j.collapse() && j.openHome());
+                 hands.key(q, false, true);
+                 EXPECT_TRUE(j.waitFor([&] { return quits.count() == before + 1; }, 3000, layout));
+             }
+         }},
     });
 }
 

@@ -166,7 +166,8 @@ bool Journey::start()
     options.replacements.faceDetector = &m_faces;
     options.replacements.mediaPlayers = &m_players;
     options.replacements.mediaKeySender = &m_keySender;
-    options.replacements.secrets = &m_secrets;
+    if (!m_setup.realKeyring)
+        options.replacements.secrets = &m_secrets;
     m_permissions.camera = platform::IPermissionBackend::CaptureAccess::Authorized;
     options.replacements.permissions = &m_permissions;
     options.weatherBase = m_web.baseUrl();

@@ -32,13 +32,16 @@ struct JourneySetup {
     bool firstRun = false;
     // Anything else to put in the defaults before the start.
     std::function<void(UserDefaults &)> prepare = {};
+    // The desktop's own keyring through the program's helper, on whatever
+    // session bus the environment names, instead of the stand-in.
+    bool realKeyring = false;
 };
 
 // The program as a user starts it: the real composition root, the real
 // island window on the test's X server (with a window manager), real input
 // through the X server. Only what this machine has no peer for is stood in:
 // the camera (and so what the system says of its permission), the media
-// players and the secret service; the web services
+// players and (unless asked for) the secret service; the web services
 // answer from a local server. Every start is a fresh one: empty config, data
 // and cache folders.
 class Journey {
@@ -65,6 +68,7 @@ public:
     FakeCamera &camera() { return m_camera; }
     FakeMediaPlayers &players() { return m_players; }
     FakeSecretStore &secrets() { return m_secrets; }
+    FakePermissionBackend &permissions() { return m_permissions; }
     QString folder(const QString &name) const { return m_home.filePath(name); }
 
     // Where the collapsed island is, in screen coordinates.

@@ -2,16 +2,25 @@
 #include "filewindow.h"
 
 #include "support/patience.h"
+#include "support/privatebus.h"
 #include "support/silentclipboardowner.h"
 
 #include "app/compositionroot.h"
 #include "core/userdefaults.h"
 #include "island/notchviewmodel.h"
 #include "notch/notchpanel.h"
+#include "platform/linux/helpersecretstore.h"
 #include "tools/calculatorengine.h"
 #include "tools/pocketstore.h"
 
 #include <sys/stat.h>
+#include <csignal>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <QDBusConnectionInterface>
+#include <QDBusObjectPath>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QDir>
 #include <QDrag>
 #include <QDragEnterEvent>
@@ -264,11 +273,133 @@ static QList<LocalHttpServer::Request> canvasRequests(Journey &j)
     return asked;
 }
 
+namespace {
+
+// gnome-keyring on a session bus and in folders of its own, whose login
+// keyring is opened with Password. Once locked, a read from it shows its
+// real unlock prompt (gcr-prompter) on the test's X server. While it lives
+// the environment names its bus, so the program's keyring helper goes there;
+// the program's own D-Bus connection stays where it was. Everything it
+// started is stopped when it goes.
+class DesktopKeyring {
+public:
+    static constexpr const char *Password = "hunter22";
+
+    DesktopKeyring()
+    {
+        QDBusConnection::sessionBus().isConnected();
+        ::prctl(PR_SET_CHILD_SUBREAPER, 1);
+        QDir(m_home.path()).mkpath("data");
+        QDir(m_home.path()).mkpath("runtime");
+        QFile::setPermissions(m_home.filePath("runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", m_home.path());
+        env.insert("XDG_DATA_HOME", m_home.filePath("data"));
+        env.insert("XDG_CONFIG_HOME", m_home.filePath("data"));
+        env.insert("XDG_RUNTIME_DIR", m_home.filePath("runtime"));
+        env.insert("DBUS_SESSION_BUS_ADDRESS", m_bus.address());
+        m_daemon.setProcessEnvironment(env);
+        m_daemon.setStandardOutputFile(QProcess::nullDevice());
+        m_daemon.start("gnome-keyring-daemon", {"--foreground", "--components=secrets", "--unlock"});
+        m_daemon.write(Password);
+        m_daemon.closeWriteChannel();
+        m_savedBus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+        qputenv("DBUS_SESSION_BUS_ADDRESS", m_bus.address().toUtf8());
+    }
+    ~DesktopKeyring()
+    {
+        m_daemon.terminate();
+        m_daemon.waitForFinished(10000);
+        // The bus leaves the prompt it started to this process (a
+        // subreaper): stopped, if still up, and reaped here.
+        for (const QString &task : QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile children("/proc/self/task/" + task + "/children");
+            children.open(QIODevice::ReadOnly);
+            for (const QByteArray &child : children.readAll().split(' ')) {
+                QFile name("/proc/" + child.trimmed() + "/comm");
+                if (!child.trimmed().isEmpty() && name.open(QIODevice::ReadOnly) && name.readAll().trimmed() == "gcr-prompter") {
+                    ::kill(child.toInt(), SIGTERM);
+                    ::waitpid(child.toInt(), nullptr, 0);
+                }
+            }
+        }
+        ::prctl(PR_SET_CHILD_SUBREAPER, 0);
+        qputenv("DBUS_SESSION_BUS_ADDRESS", m_savedBus);
+    }
+    bool isRunning()
+    {
+        return m_bus.isRunning() && Patience::until([&] {
+            return m_bus.connection().interface()->isServiceRegistered("org.freedesktop.secrets").value();
+        }, 30000);
+    }
+    // Kept through the program's own helper.
+    bool store(const QString &account, const QByteArray &secret)
+    {
+        platform::HelperSecretStore helper;
+        std::optional<bool> stored;
+        helper.writePassword("com.pavlet.app", account, secret, [&](bool ok) { stored = ok; });
+        return Patience::until([&] { return stored.has_value(); }, 30000) && *stored;
+    }
+    bool lock()
+    {
+        const QDBusMessage reply = m_bus.call("org.freedesktop.secrets", "/org/freedesktop/secrets",
+                                              "org.freedesktop.Secret.Service", "Lock",
+                                              {QVariant::fromValue(QList<QDBusObjectPath>{
+                                                  QDBusObjectPath("/org/freedesktop/secrets/collection/login")})});
+        return reply.type() == QDBusMessage::ReplyMessage;
+    }
+    // The unlock prompt's window, or empty while none shows.
+    static QString promptWindow()
+    {
+        QProcess search;
+        search.start("xdotool", {"search", "--onlyvisible", "--class", "gcr-prompter"});
+        search.waitForFinished(10000);
+        return QString::fromUtf8(search.readAllStandardOutput()).split('\n').value(0).trimmed();
+    }
+
+private:
+    QTemporaryDir m_home;
+    PrivateBus m_bus;
+    QProcess m_daemon;
+    QByteArray m_savedBus;
+};
+
+// A calendar and a task list as the desktop's calendar keeps them: an event
+// that has begun, one later today, and a to-do.
+void keepCalendar()
+{
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    const auto at = [](int minutes) {
+        return QDateTime::currentDateTimeUtc().addSecs(minutes * 60).toString("yyyyMMdd'T'HHmmss'Z'").toUtf8();
+    };
+    const auto keep = [&](const QString &path, const QByteArray &items) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//pavlet//journey//EN\r\n" + items + "END:VCALENDAR\r\n");
+    };
+    const auto event = [&](const char *uid, const char *title, int from, int to) {
+        return "BEGIN:VEVENT\r\nUID:" + QByteArray(uid) + "\r\nDTSTAMP:" + at(0) + "\r\nDTSTART:" + at(from)
+               + "\r\nDTEND:" + at(to) + "\r\nSUMMARY:" + title + "\r\nEND:VEVENT\r\n";
+    };
+    keep(data + "/evolution/calendar/system/calendar.ics",
+         event("now", "Standup in progress", -10, 50) + event("later", "Later review", 180, 240));
+    keep(data + "/evolution/tasks/system/tasks.ics", "BEGIN:VTODO\r\nUID:todo\r\nDTSTAMP:" + at(0) + "\r\nDUE:" + at(300)
+                                                          + "\r\nSUMMARY:Buy milk\r\nSTATUS:NEEDS-ACTION\r\nEND:VTODO\r\n");
+}
+
+} // namespace
+
 // Canvas before an account is connected, and then against a server with
-// work to do.
+// work to do, its token in the desktop's keyring. The program starts while
+// that keyring is locked: Home comes up with the calendar and the readings
+// while the keyring's unlock prompt is still up, and Canvas alone waits
+// for the user to answer it.
 TEST(PanelJourneys, CanvasSignedOutThenWithItsWork)
 {
-    Journey j({.everyModule = true});
+    DesktopKeyring keyring;
+    ASSERT_TRUE(keyring.isRunning()) << "gnome-keyring did not start";
+    Journey j({.everyModule = true, .realKeyring = true});
     j.web().setReply("/api/v1/users/self", LocalHttpServer::json(R"({"id":1,"name":"Ada Lovelace"})"));
     j.web().setReply("/api/v1/users/self/missing_submissions",
                      LocalHttpServer::json(R"([{"id":5,"name":"Lab report five","html_url":"/courses/1/assignments/5"}])"));
@@ -281,14 +412,45 @@ TEST(PanelJourneys, CanvasSignedOutThenWithItsWork)
              EXPECT_TRUE(j.waitFor([&] { return j.text("Connect Canvas in Settings") != nullptr; }, 3000));
              EXPECT_EQ(canvasRequests(j).size(), 0);
          }},
-        {"connected, the program starts again",
-         [](Journey &j) {
+        {"connected, the keyring locked, the program starts again",
+         [&](Journey &j) {
              ASSERT_TRUE(j.restart([&] {
                  UserDefaults defaults;
                  defaults.setString(QStringLiteral("canvasBaseURL"), j.web().baseUrl().toString());
                  defaults.flush();
-                 j.secrets().items.insert({"com.pavlet.app", "CANVAS_TOKEN"}, "tok-123");
+                 ASSERT_TRUE(keyring.store("CANVAS_TOKEN", "tok-123"));
+                 ASSERT_TRUE(keyring.lock());
+                 keepCalendar();
+                 j.permissions().calendar = j.permissions().reminders =
+                     platform::IPermissionBackend::CalendarAccess::FullAccess;
              }));
+         },
+         // Measured from the island's showing, the time its start took.
+         [](Journey &j) {
+             EXPECT_TRUE(j.waitFor([&] { return j.island().upcomingEvents().size() == 2 && j.island().nextReminder(); },
+                                   2000, "the calendar"));
+         }},
+        {"Home while the keyring's prompt is up", [](Journey &j) {
+             ASSERT_TRUE(j.waitFor([&] { return !DesktopKeyring::promptWindow().isEmpty(); }, 30000, "the prompt"));
+             ASSERT_TRUE(j.openHome());
+         },
+         [](Journey &j) {
+             EXPECT_TRUE(j.waitFor([&] {
+                 return j.text("Standup in progress") && j.text("Later review") && j.text("Buy milk")
+                        && !j.text(QStringLiteral("Reading\u2026"));
+             }, 2000, "the calendar and the readings on Home"));
+             EXPECT_FALSE(DesktopKeyring::promptWindow().isEmpty()) << "the prompt went";
+             EXPECT_TRUE(j.island().canvasWaitingForKeyring());
+             EXPECT_EQ(canvasRequests(j).size(), 0);
+         }},
+        {"the keyring unlocked in its prompt", [](Journey &j) {
+             QProcess::execute("xdotool", {"windowactivate", "--sync", DesktopKeyring::promptWindow()});
+             j.hands().type(DesktopKeyring::Password);
+             j.hands().key("Return");
+         },
+         [](Journey &j) {
+             EXPECT_TRUE(j.waitFor([&] { return DesktopKeyring::promptWindow().isEmpty(); }, 10000, "the prompt to go"));
+             EXPECT_TRUE(j.waitFor([&] { return !j.island().canvasWaitingForKeyring(); }, 10000, "the token"));
          }},
         {"open Canvas: the work shows", [](Journey &j) { ASSERT_TRUE(j.openFromStrip("Canvas")); },
          [](Journey &j) {

@@ -16,7 +16,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QSocketNotifier>
@@ -76,9 +78,12 @@ void placeUnder(QWidget &dialog, const QRect &island)
 // Pastes into a line field through a reader of its own, which never waits
 // for the clipboard's owner on the main thread: Qt's own paste asks the owner
 // itself and waits however long it takes, the whole dialog frozen meanwhile.
-// Takes over the paste keys (Ctrl+V, Shift+Insert) and the middle button's
-// paste of the selection; a paste that cannot be read, or that is more than
-// the field takes, puts nothing in and says so under the field.
+// Takes over the paste keys (Ctrl+V, Shift+Insert), the middle button's
+// paste of the selection and the field's right-click menu, whose Paste
+// would go the same way (Qt's own menu even reads the clipboard to decide
+// whether Paste is offered, so merely opening it froze the dialog). A
+// paste that cannot be read, or that is more than the field takes, puts
+// nothing in and says so under the field.
 class BoundedPaste : public QObject {
 public:
     explicit BoundedPaste(platform::FilesAndFoldersDialog &dialog)
@@ -113,10 +118,41 @@ protected:
             }
             return true;
         }
+        if (event->type() == QEvent::ContextMenu) {
+            showMenu(static_cast<QContextMenuEvent *>(event)->globalPos());
+            return true;
+        }
         return false;
     }
 
 private:
+    // The field's own menu, with its usual entries in their usual order,
+    // none of which asks the clipboard's owner anything. Paste is offered
+    // whenever the field can be typed into; a clipboard without text then
+    // puts nothing in.
+    void showMenu(const QPoint &at)
+    {
+        auto *menu = new QMenu(m_field);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        const bool chosen = m_field->hasSelectedText() && m_field->echoMode() == QLineEdit::Normal;
+        const auto add = [menu](const char *text, QKeySequence::StandardKey keys, bool enabled, auto act) {
+            const QString shortcut = QKeySequence(keys).toString(QKeySequence::NativeText);
+            QAction *action = menu->addAction(QLineEdit::tr(text) + (shortcut.isEmpty() ? QString() : u'\t' + shortcut));
+            action->setEnabled(enabled);
+            QObject::connect(action, &QAction::triggered, menu, act);
+        };
+        add("&Undo", QKeySequence::Undo, m_field->isUndoAvailable(), [this] { m_field->undo(); });
+        add("&Redo", QKeySequence::Redo, m_field->isRedoAvailable(), [this] { m_field->redo(); });
+        menu->addSeparator();
+        add("Cu&t", QKeySequence::Cut, chosen, [this] { m_field->cut(); });
+        add("&Copy", QKeySequence::Copy, chosen, [this] { m_field->copy(); });
+        add("&Paste", QKeySequence::Paste, true, [this] { read(m_clipboard, "CLIPBOARD"); });
+        add("Delete", QKeySequence::UnknownKey, m_field->hasSelectedText(), [this] { m_field->del(); });
+        menu->addSeparator();
+        add("Select All", QKeySequence::SelectAll, !m_field->text().isEmpty(), [this] { m_field->selectAll(); });
+        menu->popup(at);
+    }
+
     void read(std::unique_ptr<platform::X11ClipboardReader> &reader, const QByteArray &selection)
     {
         if (!reader) {

@@ -7,7 +7,12 @@
 #include "store/appsettings.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QImage>
+
+#include <cstdio>
 
 // A Canvas server and an update host on 127.0.0.1 over TLS.
 class CanvasUpdateTest : public IslandTest {
@@ -277,12 +282,45 @@ TEST_F(CanvasUpdateTest, LabelsAndGreetingFollowTheLocalDayAcrossMidnight)
     EXPECT_EQ(board.overdue.size(), 2) << "the essay, and tonight's work";
 }
 
-// The machine's zone changes from UTC to Tokyo under the running program:
-// work due at 20:00 UTC is then due tomorrow at 05:00, on the next tick and
-// after a fresh refresh alike.
+// Points /etc/localtime at a zone, replacing the link whole, as the
+// desktop's zone setting does; only where /etc is this test's own.
+static bool setMachineZone(const QString &zone)
+{
+    QFile mounts("/proc/self/mountinfo");
+    if (!mounts.open(QIODevice::ReadOnly)
+        || !QString::fromUtf8(mounts.readAll()).contains(QRegularExpression("^(\\S+ ){4}/etc .* - overlay ",
+                                                                        QRegularExpression::MultilineOption)))
+        return false;
+    QFile::remove("/etc/localtime.new");
+    return QFile::link("/usr/share/zoneinfo/" + zone, "/etc/localtime.new")
+           && std::rename("/etc/localtime.new", "/etc/localtime") == 0;
+}
+
+// The machine's zone changes from UTC to Tokyo under the running program,
+// which reads it from /etc/localtime, with no TZ set: work due at 20:00 UTC
+// is then due tomorrow at 05:00, on the next tick and after a fresh refresh
+// alike. The test runs itself again in a mount namespace of its own whose
+// /etc is an overlay of the machine's, so that nothing else sees the change.
 TEST_F(CanvasUpdateTest, ThePlannerFollowsAZoneChangedWhileItRuns)
 {
-    fakes->zone = QTimeZone::utc();
+    if (!qEnvironmentVariableIsSet("PAVLET_OWN_ETC")) {
+        QProcess own;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("TZ");
+        env.insert("PAVLET_OWN_ETC", "1");
+        own.setProcessEnvironment(env);
+        own.setProcessChannelMode(QProcess::MergedChannels);
+        own.start("unshare", {"--mount", "--propagation", "private", "sh", "-ec",
+                              "mount -t tmpfs tmpfs \"$1\"; mkdir \"$1/u\" \"$1/w\"; "
+                              "mount -t overlay overlay -o \"lowerdir=/etc,upperdir=$1/u,workdir=$1/w\" /etc; "
+                              "shift; exec \"$@\"",
+                              "sh", tmp.path(), QCoreApplication::applicationFilePath(),
+                              "--gtest_filter=CanvasUpdateTest.ThePlannerFollowsAZoneChangedWhileItRuns"});
+        ASSERT_TRUE(own.waitForFinished(240000));
+        EXPECT_EQ(own.exitCode(), 0) << own.readAll().right(4000).toStdString();
+        return;
+    }
+    ASSERT_TRUE(setMachineZone("Etc/UTC")) << "/etc is not this test's own";
     clock.setNow(QDateTime(QDate(2026, 3, 2), QTime(10, 0), QTimeZone::utc()));
     connectAccount();
     serve(MissingPath, "[]");
@@ -293,7 +331,7 @@ TEST_F(CanvasUpdateTest, ThePlannerFollowsAZoneChangedWhileItRuns)
     EXPECT_TRUE(service->dueLabel(model->canvasBoard().dueToday[0], service->day()).startsWith("Today"));
 
     QSignalSpy days(service, &CanvasService::dayChanged);
-    fakes->zone = QTimeZone("Asia/Tokyo");
+    ASSERT_TRUE(setMachineZone("Asia/Tokyo"));
     for (int pass = 0; pass < 2; ++pass, refresh()) {
         model->tick();
         EXPECT_EQ(days.count(), 1) << "the labels are asked again";

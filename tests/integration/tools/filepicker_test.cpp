@@ -189,12 +189,19 @@ TEST_F(HelperFilePickerTest, TheDialogAnswersWhatTheUserTypedOrNothingOnEscape)
     const QString window = dialogWindow(picker);
     ASSERT_FALSE(window.isEmpty()) << "the dialog never showed";
     EXPECT_FALSE(chosen.answered) << "the call returns while the dialog is up";
-    // A paste from an owner that never answers leaves the dialog answering
-    // the keys that follow it (Qt's own paste would wait 5 s and more).
+    // A paste from an owner that never answers, by Ctrl+V and by the
+    // field's right-click menu, leaves the dialog answering the keys that
+    // follow it (Qt's own paste would wait 5 s and more, and its menu as
+    // long before it even shows).
     SilentClipboardOwner silent;
     QElapsedTimer sincePaste;
     sincePaste.start();
     keys(window, {"key", "ctrl+v"});
+    xdotool({"mousemove", "--window", window, "300", "16", "click", "3"});
+    ASSERT_TRUE(Patience::until([&] {
+        return xdotool({"search", "--onlyvisible", "--pid", QString::number(picker.helperPid())}).count('\n') == 1;
+    }, 10000)) << "no menu";
+    xdotool({"key", "p"});
     keys(window, {"type", "--delay", "20", tempPath("elsewhere/notes.txt")});
     keys(window, {"key", "Return"});
     ASSERT_TRUE(Patience::until([&] { return chosen.answered; }, 30000)) << "the dialog never answered";
