@@ -11,6 +11,7 @@
 // Records on standard output are those of camerastream.h.
 
 #include "platform/linux/camerastream.h"
+#include "platform/linux/writeall.h"
 
 #include <gst/app/gstappsink.h>
 #include <gst/gst.h>
@@ -28,17 +29,7 @@ volatile sig_atomic_t stopping = 0;
 
 bool writeAll(const void *data, size_t bytes)
 {
-    const auto *p = static_cast<const char *>(data);
-    while (bytes > 0) {
-        const ssize_t n = ::write(STDOUT_FILENO, p, bytes);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        p += n;
-        bytes -= size_t(n);
-    }
-    return true;
+    return platform::writeAll(STDOUT_FILENO, data, bytes);
 }
 
 // Ends at once: tearing the pipeline down could wait on the media server

@@ -160,7 +160,7 @@ TEST(CameraAccess, DeviceNodes)
     EXPECT_EQ(platform::HelperCamera::accessFrom(0, {dir.path()}), platform::ICamera::Access::Refused);
 }
 
-// Setting Qt Multimedia up and listing the cameras happen on the camera's
+// Listing the cameras happens in the camera's helper, read off the main
 // thread: start() returns at once, and the answer and the permission follow
 // the same list.
 TEST(CameraAccess, StartAnswersLaterFromTheSameListThePermissionReads)
@@ -176,8 +176,8 @@ TEST(CameraAccess, StartAnswersLaterFromTheSameListThePermissionReads)
     took.start();
     camera.start();
     EXPECT_LT(took.elapsed(), bound);
-    // Qt Multimedia's first set-up in a fresh cache folder scans its
-    // plug-ins, which a busy machine makes slow.
+    // GStreamer's first set-up in a fresh cache folder scans its plug-ins,
+    // which a busy machine makes slow.
     ASSERT_TRUE(waitUntil([&] { return active.count() + unavailable.count() + failed.count() > 0; }, 120000));
     ASSERT_TRUE(camera.knownCameraCount());
     const bool listed = *camera.knownCameraCount() > 0;
