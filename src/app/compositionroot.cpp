@@ -46,7 +46,7 @@
 #include "platform/linux/procsystemload.h"
 #include "platform/linux/pulseaudiooutput.h"
 #include "platform/linux/qprocessrunner.h"
-#include "platform/linux/qtcamera.h"
+#include "platform/linux/helpercamera.h"
 #include "platform/linux/qtclipboard.h"
 #include "platform/linux/helperfilepicker.h"
 #include "platform/linux/qtlocation.h"
@@ -135,7 +135,7 @@ struct CompositionRoot::LinuxBackends {
     platform::PulseAudioPlayer memoPlayer;
     platform::MprisPlayers mediaPlayers{QDBusConnection::sessionBus()};
     platform::XTestMediaKeys mediaKeySender;
-    platform::QtCamera camera;
+    platform::HelperCamera camera;
     platform::OpenCvFaceDetector faceDetector;
     platform::FileManagerRevealer fileRevealer{QDBusConnection::sessionBus()};
     platform::HelperWebFetcher webFetcher;

@@ -1,6 +1,6 @@
 #include "platform/linux/linuxpermissionbackend.h"
 
-#include "platform/linux/qtcamera.h"
+#include "platform/linux/helpercamera.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -92,7 +92,7 @@ platform::IPermissionBackend::CaptureAccess LinuxPermissionBackend::cameraAccess
     // the last count and never counts itself.
     const std::optional<int> listed = m_camera ? m_camera->knownCameraCount() : std::nullopt;
     if (listed)
-        return fromCamera(QtCamera::accessFrom(*listed, QtCamera::deviceNodes(m_devDir)));
+        return fromCamera(HelperCamera::accessFrom(*listed, HelperCamera::deviceNodes(m_devDir)));
     const QFileInfoList devices = QDir(m_devDir).entryInfoList({QStringLiteral("video*")}, QDir::System | QDir::Files);
     if (devices.isEmpty())
         return CaptureAccess::NotDetermined;
@@ -108,7 +108,7 @@ void LinuxPermissionBackend::requestCameraAccess(std::function<void(bool)> done)
     if (m_camera) {
         const QString devDir = m_devDir;
         m_camera->countCameras(this, [done, devDir](int listed) {
-            done(QtCamera::accessFrom(listed, QtCamera::deviceNodes(devDir)) == ICamera::Access::Granted);
+            done(HelperCamera::accessFrom(listed, HelperCamera::deviceNodes(devDir)) == ICamera::Access::Granted);
         });
         return;
     }

@@ -7,7 +7,7 @@
 class QGeoPositionInfoSource;
 
 namespace platform {
-class QtCamera;
+class HelperCamera;
 }
 
 namespace platform {
@@ -31,7 +31,7 @@ public:
     ~LinuxPermissionBackend() override;
 
     // The camera whose list of cameras the camera permission follows.
-    void setCamera(QtCamera *camera) { m_camera = camera; }
+    void setCamera(HelperCamera *camera) { m_camera = camera; }
 
     bool accessibilityTrusted(bool prompt) override;
     CalendarAccess calendarAccess(bool events) override;
@@ -48,7 +48,7 @@ private:
 
     QString m_dataDir;
     QString m_devDir;
-    QtCamera *m_camera = nullptr;
+    HelperCamera *m_camera = nullptr;
     QGeoPositionInfoSource *m_position = nullptr;
     bool m_positionTried = false;
 };

@@ -12,6 +12,7 @@
 //                                   16-bit samples; exit 0 at its end.
 #include "platform/linux/aacwriter/aacfilewriter.h"
 #include "platform/linux/audiodecoder/audiodecoder.h"
+#include "platform/linux/writeall.h"
 
 #include <sys/prctl.h>
 
@@ -25,20 +26,7 @@
 
 namespace {
 
-bool writeAll(int fd, const void *data, size_t bytes)
-{
-    const auto *p = static_cast<const char *>(data);
-    while (bytes > 0) {
-        const ssize_t n = write(fd, p, bytes);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        p += n;
-        bytes -= size_t(n);
-    }
-    return true;
-}
+using platform::writeAll;
 
 int encode(const char *path, int rate)
 {

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -93,6 +94,18 @@ qint64 SoundHelperRun::read(void *data, qint64 bytes)
     return got;
 }
 
+bool SoundHelperRun::waitForData(int ms)
+{
+    if (m_fd < 0)
+        return true;
+    pollfd p{m_fd, POLLIN, 0};
+    int n;
+    do
+        n = ::poll(&p, 1, ms);
+    while (n < 0 && errno == EINTR);
+    return n != 0;
+}
+
 bool SoundHelperRun::finish()
 {
     if (m_fd >= 0)
@@ -107,11 +120,11 @@ void SoundHelperRun::kill()
     finish();
 }
 
-void SoundHelperRun::interrupt()
+void SoundHelperRun::interrupt(int signal)
 {
     const std::lock_guard lock(m_reaping);
     if (m_pid > 0)
-        ::kill(m_pid, SIGKILL);
+        ::kill(m_pid, signal);
 }
 
 bool SoundHelperRun::reap()

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <csignal>
 #include <mutex>
 #include <sys/types.h>
 
@@ -31,6 +32,9 @@ public:
     // Reads bytes from the helper, fewer only at its end: the count read,
     // -1 when the connection broke.
     qint64 read(void *data, qint64 bytes);
+    // Waits at most ms for something to read (or the helper's end): false
+    // when nothing came in time.
+    bool waitForData(int ms);
     // Ends the connection and waits for the helper: true when it exited
     // well.
     bool finish();
@@ -38,8 +42,8 @@ public:
     void kill();
     // Ends the helper at once from any thread, so that a call blocked on a
     // helper that stopped answering returns; the run is still ended where
-    // it is used.
-    void interrupt();
+    // it is used. Another signal asks it to end.
+    void interrupt(int signal = SIGKILL);
 
 private:
     bool reap();

@@ -4,7 +4,7 @@
 #include "media/voicememoengine.h"
 #include "platform/linux/qprocessrunner.h"
 #include "platform/linux/linuxpermissionbackend.h"
-#include "platform/linux/qtcamera.h"
+#include "platform/linux/helpercamera.h"
 #include "support/patience.h"
 #include "support/pavlettest.h"
 
@@ -149,24 +149,24 @@ TEST(CameraAccess, DeviceNodes)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
     // A folder in place of a node cannot be opened for reading and writing.
-    EXPECT_EQ(platform::QtCamera::accessFromNodes({}), platform::ICamera::Access::NoDevice);
-    EXPECT_EQ(platform::QtCamera::accessFromNodes({dir.path()}), platform::ICamera::Access::Refused);
-    EXPECT_EQ(platform::QtCamera::accessFromNodes({dir.path(), openable}), platform::ICamera::Access::Granted);
+    EXPECT_EQ(platform::HelperCamera::accessFromNodes({}), platform::ICamera::Access::NoDevice);
+    EXPECT_EQ(platform::HelperCamera::accessFromNodes({dir.path()}), platform::ICamera::Access::Refused);
+    EXPECT_EQ(platform::HelperCamera::accessFromNodes({dir.path(), openable}), platform::ICamera::Access::Granted);
 
     // What the capture lists decides: a camera only the media server offers
     // is one; a node that is no camera is none.
-    EXPECT_EQ(platform::QtCamera::accessFrom(1, {}), platform::ICamera::Access::Granted);
-    EXPECT_EQ(platform::QtCamera::accessFrom(0, {openable}), platform::ICamera::Access::NoDevice);
-    EXPECT_EQ(platform::QtCamera::accessFrom(0, {dir.path()}), platform::ICamera::Access::Refused);
+    EXPECT_EQ(platform::HelperCamera::accessFrom(1, {}), platform::ICamera::Access::Granted);
+    EXPECT_EQ(platform::HelperCamera::accessFrom(0, {openable}), platform::ICamera::Access::NoDevice);
+    EXPECT_EQ(platform::HelperCamera::accessFrom(0, {dir.path()}), platform::ICamera::Access::Refused);
 }
 
-// Setting Qt Multimedia up and listing the cameras happen on the camera's
+// Listing the cameras happens in the camera's helper, read off the main
 // thread: start() returns at once, and the answer and the permission follow
 // the same list.
 TEST(CameraAccess, StartAnswersLaterFromTheSameListThePermissionReads)
 {
     QTemporaryDir data, dev;
-    platform::QtCamera camera;
+    platform::HelperCamera camera;
     platform::LinuxPermissionBackend permission(data.path(), dev.path());
     permission.setCamera(&camera);
     QSignalSpy active(&camera, &platform::ICamera::activeChanged), unavailable(&camera, &platform::ICamera::unavailable),
@@ -176,8 +176,8 @@ TEST(CameraAccess, StartAnswersLaterFromTheSameListThePermissionReads)
     took.start();
     camera.start();
     EXPECT_LT(took.elapsed(), bound);
-    // Qt Multimedia's first set-up in a fresh cache folder scans its
-    // plug-ins, which a busy machine makes slow.
+    // GStreamer's first set-up in a fresh cache folder scans its plug-ins,
+    // which a busy machine makes slow.
     ASSERT_TRUE(waitUntil([&] { return active.count() + unavailable.count() + failed.count() > 0; }, 120000));
     ASSERT_TRUE(camera.knownCameraCount());
     const bool listed = *camera.knownCameraCount() > 0;

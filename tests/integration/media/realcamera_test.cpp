@@ -2,10 +2,11 @@
 #include "core/scheduler.h"
 #include "fakes/fakecamera.h"
 #include "media/mirrorcamera.h"
-#include "platform/linux/qtcamera.h"
+#include "platform/linux/helpercamera.h"
 #include "support/patience.h"
 #include "support/qmltest.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QQuickItem>
@@ -15,11 +16,43 @@
 #include <sys/prctl.h>
 #include <gtest/gtest.h>
 
+namespace {
+
+bool pwCli(const QStringList &args)
+{
+    return QProcess::execute(QStringLiteral("pw-cli"), args) == 0;
+}
+
+bool addTestSource()
+{
+    return pwCli({QStringLiteral("create-node"), QStringLiteral("adapter"),
+                  QStringLiteral("{ factory.name=videotestsrc node.name=vtest media.class=Video/Source "
+                                 "object.linger=true }")});
+}
+
+// Camera helpers still running, children of this test.
+int cameraHelpers()
+{
+    int n = 0;
+    for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (stat.open(QIODevice::ReadOnly)) {
+            const QList<QByteArray> fields = stat.readAll().split(' ');
+            n += fields.size() > 3 && fields[1] == "(pavlet-camera)" && fields[3].toLongLong() == getpid();
+        }
+    }
+    return n;
+}
+
+} // namespace
+
 // PipeWire's own test source as the camera, from a PipeWire and session
-// manager of the test's own. The mirror opens 15 times in a window, the
+// manager of the test's own. The mirror opens 30 times in a window, the
 // window's pixels compared each time with the frame, mirrored; the camera
-// open at the end lets go within 3 s.
-TEST(RealCamera, ShowsThePictureAtEveryOpeningAndLetsGoAtTheEnd)
+// then vanishes and returns 10 times while shown; the camera open at the end
+// lets go within 3 s. A GLib critical
+// ends the camera's helper, which the steps would see.
+TEST(RealCamera, ShowsThePictureAtEveryOpeningOutlivesItsCameraAndLetsGoAtTheEnd)
 {
     QTemporaryDir dir;
     QFile stock(QStringLiteral("/usr/share/pipewire/pipewire.conf")), conf(dir.filePath(QStringLiteral("pw.conf")));
@@ -27,22 +60,19 @@ TEST(RealCamera, ShowsThePictureAtEveryOpeningAndLetsGoAtTheEnd)
     conf.write(stock.readAll().replace("#videotestsrc", "videotestsrc"));
     conf.close();
     qputenv("PIPEWIRE_RUNTIME_DIR", dir.path().toLocal8Bit());
-    qputenv("QT_MEDIA_BACKEND", "gstreamer");
+    qputenv("G_DEBUG", "fatal-criticals");
     QProcess server, manager;
     for (QProcess *p : {&server, &manager})
         p->setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
     server.start(QStringLiteral("pipewire"), {QStringLiteral("-c"), conf.fileName()});
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(dir.filePath(QStringLiteral("pipewire-0"))); }, 15000));
     manager.start(QStringLiteral("wireplumber"), {});
-    ASSERT_EQ(QProcess::execute(QStringLiteral("pw-cli"), {QStringLiteral("create-node"), QStringLiteral("adapter"),
-                                                           QStringLiteral("{ factory.name=videotestsrc media.class=Video/Source "
-                                                                          "object.linger=true }")}),
-              0);
+    ASSERT_TRUE(addTestSource());
 
     QmlLoader loader;
     SystemClock clock;
     QtScheduler scheduler;
-    auto camera = std::make_unique<platform::QtCamera>();
+    auto camera = std::make_unique<platform::HelperCamera>();
     FakeFaceDetector detector;
     MirrorCamera mirror{*camera, detector, clock, scheduler};
     QQuickWindow window;
@@ -80,20 +110,33 @@ TEST(RealCamera, ShowsThePictureAtEveryOpeningAndLetsGoAtTheEnd)
         }
         return bright >= 2;
     };
-    for (int i = 0; i < 15; ++i) {
+    const auto open = [&](const std::string &what) {
         ASSERT_TRUE(wait([&] {
             if (!mirror.isRunning() && !mirror.isStarting())
                 mirror.start(); // again, while the camera is not yet listed
             return mirror.isRunning() && !mirror.awaitsPicture();
-        })) << "opening " << i << ": " << mirror.status().toStdString();
-        EXPECT_TRUE(wait(shown)) << "opening " << i;
-        if (i < 14)
-            mirror.stop();
+        })) << what << ": " << mirror.status().toStdString();
+        EXPECT_TRUE(wait(shown)) << what;
+    };
+    for (int i = 0; i < 30; ++i) {
+        open("opening " + std::to_string(i));
+        mirror.stop();
     }
+    for (int i = 0; i < 10; ++i) {
+        open("return " + std::to_string(i));
+        ASSERT_TRUE(pwCli({QStringLiteral("destroy"), QStringLiteral("vtest")}));
+        EXPECT_TRUE(wait([&] { return mirror.status() == MirrorCamera::StatusNoCamera; }))
+            << "vanish " << i << ": " << mirror.status().toStdString();
+        EXPECT_TRUE(camera->currentFrame().isNull());
+        ASSERT_TRUE(addTestSource());
+    }
+    open("the last opening");
     EXPECT_LT(longestStall, Patience::turnBound(250)) << "the main thread answers throughout";
+
     preview.reset();
     QElapsedTimer quit;
     quit.start();
     camera.reset();
     EXPECT_LT(quit.elapsed(), 3000);
+    EXPECT_EQ(cameraHelpers(), 0);
 }
