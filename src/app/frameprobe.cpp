@@ -10,12 +10,24 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include <algorithm>
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace {
-// How long after a change its frames are watched.
+// How long after a change its frames are watched, and the longest wait
+// for what it loads in the background.
 constexpr int watchMs = 500;
+constexpr int readyCapMs = 1000;
+
+// Whether a loader under item is still loading (QQuickLoader::Loading).
+bool loading(QQuickItem *item)
+{
+    if (QByteArray(item->metaObject()->className()) == "QQuickLoader" && item->property("status").toInt() == 2)
+        return true;
+    const QList<QQuickItem *> children = item->childItems();
+    return std::any_of(children.begin(), children.end(), loading);
+}
 } // namespace
 
 FrameProbe::FrameProbe(NotchViewModel *model, QQuickWindow *window, const QString &path, QObject *parent)
@@ -32,6 +44,9 @@ FrameProbe::FrameProbe(NotchViewModel *model, QQuickWindow *window, const QStrin
     m_windows << window;
     // Swaps come from the render thread when the scene renders on one.
     connect(window, &QQuickWindow::frameSwapped, this, [this] { frameSwapped(0); }, Qt::DirectConnection);
+    m_readiness = new QTimer(this);
+    m_readiness->setInterval(4);
+    connect(m_readiness, &QTimer::timeout, this, &FrameProbe::checkReady);
 
     const QByteArray control = qgetenv("PAVLET_FRAME_PROBE_CONTROL");
     if (!control.isEmpty()) {
@@ -62,8 +77,19 @@ bool FrameProbe::begin(const QString &name, bool first)
     }
     m_name = name;
     m_first = first;
+    m_readyAt = -1;
+    m_readiness->start();
     QTimer::singleShot(watchMs, this, &FrameProbe::report);
     return true;
+}
+
+void FrameProbe::checkReady()
+{
+    for (const QPointer<QQuickWindow> &window : std::as_const(m_windows))
+        if (window && window->isVisible() && loading(window->contentItem()))
+            return;
+    m_readiness->stop();
+    m_readyAt = m_clock.elapsed();
 }
 
 void FrameProbe::stateChanged()
@@ -100,6 +126,15 @@ void FrameProbe::frameSwapped(int window)
 void FrameProbe::report()
 {
     qint64 start;
+    // The watch goes on while something still loads.
+    if (m_readiness->isActive()) {
+        QMutexLocker locker(&m_lock);
+        if (m_clock.elapsed() - m_changedAt < readyCapMs) {
+            QTimer::singleShot(10, this, &FrameProbe::report);
+            return;
+        }
+    }
+    m_readiness->stop();
     QHash<int, QList<qint64>> frames;
     {
         QMutexLocker locker(&m_lock);
@@ -120,8 +155,9 @@ void FrameProbe::report()
         count += int(times.size());
         windows += times.isEmpty() ? 0 : 1;
     }
-    m_out.write(QStringLiteral("opening=%1 first=%2 firstFrameMs=%3 longestGapMs=%4 frames=%5 windows=%6\n")
-                    .arg(m_name).arg(m_first ? 1 : 0).arg(firstFrame).arg(longest).arg(count).arg(windows)
+    const qint64 ready = m_readyAt >= 0 ? m_readyAt - start : -1;
+    m_out.write(QStringLiteral("opening=%1 first=%2 firstFrameMs=%3 longestGapMs=%4 frames=%5 windows=%6 readyMs=%7\n")
+                    .arg(m_name).arg(m_first ? 1 : 0).arg(firstFrame).arg(longest).arg(count).arg(windows).arg(ready)
                     .toUtf8());
     m_out.flush();
 }

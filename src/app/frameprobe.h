@@ -12,14 +12,18 @@
 class NotchViewModel;
 class QQuickWindow;
 class QSocketNotifier;
+class QTimer;
 
 // Measures how smoothly the island and its windows open: after every change
 // of the island's state, and after every opening asked for through the
 // control pipe, it notes each frame a window puts on screen for a while and
 // writes one line
-//   opening=<name> first=<0|1> firstFrameMs=<n> longestGapMs=<n> frames=<n> windows=<n>
+//   opening=<name> first=<0|1> firstFrameMs=<n> longestGapMs=<n> frames=<n> windows=<n> readyMs=<n>
 // where the longest gap counts from the start of the event-loop turn in
-// which the opening began, taken per window (the worst window counts).
+// which the opening began, taken per window (the worst window counts), and
+// readyMs is when no loader of the windows was loading any more (what
+// loads in the background, such as Home's cards, is there; -1 when it was
+// not so within a second).
 // Turned on by PAVLET_FRAME_PROBE=<file>; bench/island-frames.sh reads the
 // lines.
 //
@@ -44,6 +48,7 @@ private:
     void watchWindows();
     void frameSwapped(int window);
     void report();
+    void checkReady();
     void readControl();
     void perform(const QString &opening);
     void locate(const QString &name);
@@ -57,6 +62,8 @@ private:
     qint64 m_awakeAt = -1;
     bool m_first = false;
     QList<QPointer<QQuickWindow>> m_windows;
+    QTimer *m_readiness = nullptr;
+    qint64 m_readyAt = -1;
     int m_control = -1;
     QSocketNotifier *m_notifier = nullptr;
     QByteArray m_pending;

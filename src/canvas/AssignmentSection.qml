@@ -23,20 +23,14 @@ Column {
             radius: width / 2
             color: root.accent
         }
-        Text {
-            textFormat: Text.PlainText
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
+        IslandText {
             text: root.section.title
             font.family: IslandStyle.roundedFamily
             font.pixelSize: IslandStyle.fontFootnote
             color: root.accent
         }
         Item { Layout.fillWidth: true }
-        Text {
-            textFormat: Text.PlainText
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
+        IslandText {
             visible: root.section.detail.length > 0
             text: root.section.detail
             font.family: IslandStyle.roundedFamily
@@ -48,15 +42,14 @@ Column {
 
     Repeater {
         model: root.section.items
-        IslandPressStyle {
+        IslandButton {
             id: row
             keys: true
             required property canvasAssignment modelData
             width: root.width
             height: content.implicitHeight
-            pressed: rowArea.pressed
             label: row.modelData.title
-            onActivated: root.opened(row.modelData)
+            onClicked: root.opened(row.modelData)
             // The bar, the texts and the points stand on the title's first
             // baseline: the bar ends on it, the points sit on it.
             Item {
@@ -83,12 +76,9 @@ Column {
                     width: (points.visible ? points.x - IslandStyle.spacing - IslandStyle.spacingMedium
                                            : content.width) - x
                     spacing: IslandStyle.spacingHair
-                    Text {
+                    IslandText {
                         id: title
                         objectName: "rowTitle"
-                        textFormat: Text.PlainText
-                        Accessible.role: Accessible.StaticText
-                        Accessible.name: text
                         Layout.fillWidth: true
                         text: row.modelData.title
                         elide: Text.ElideRight
@@ -98,10 +88,7 @@ Column {
                         font.weight: Font.Medium
                         color: IslandPalette.textPrimary
                     }
-                    Text {
-                        textFormat: Text.PlainText
-                        Accessible.role: Accessible.StaticText
-                        Accessible.name: text
+                    IslandText {
                         Layout.fillWidth: true
                         text: root.service ? CanvasViews.subtitle(row.modelData, root.service.dueLabel(row.modelData, root.service.day)) : ""
                         elide: Text.ElideRight
@@ -111,12 +98,9 @@ Column {
                         color: IslandPalette.textSecondary
                     }
                 }
-                Text {
+                IslandText {
                     id: points
                     objectName: "points"
-                    textFormat: Text.PlainText
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
                     x: content.width - implicitWidth
                     y: content.titleBaseline - baselineOffset
                     visible: row.modelData.pointsLabel !== null
@@ -126,11 +110,6 @@ Column {
                     font.weight: Font.Medium
                     color: root.accent
                 }
-            }
-            MouseArea {
-                id: rowArea
-                anchors.fill: parent
-                onClicked: root.opened(row.modelData)
             }
         }
     }

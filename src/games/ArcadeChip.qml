@@ -24,11 +24,8 @@ Item {
             radius: height / 2
             color: root.selected ? IslandPalette.accent(IslandPalette.yellow)
                                  : IslandPalette.fillStrong
-            Text {
+            IslandText {
                 id: label
-                textFormat: Text.PlainText
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
                 anchors.centerIn: parent
                 text: root.title
                 font.family: IslandStyle.roundedFamily

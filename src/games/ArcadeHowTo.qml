@@ -43,11 +43,8 @@ Item {
                 anchors.horizontalCenter: parent.horizontalCenter
                 sourceComponent: root.visual
             }
-            Text {
+            IslandText {
                 id: titleText
-                textFormat: Text.PlainText
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 text: root.title
@@ -56,12 +53,9 @@ Item {
                 font.weight: Font.DemiBold
                 color: IslandPalette.textPrimary
             }
-            Text {
+            IslandText {
                 id: detailText
                 objectName: "howToDetail"
-                textFormat: Text.PlainText
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.WordWrap
@@ -92,11 +86,8 @@ Item {
                         height: button.height
                         radius: height / 2
                         color: IslandPalette.accent(IslandPalette.yellow)
-                        Text {
+                        IslandText {
                             id: actionLabel
-                            textFormat: Text.PlainText
-                            Accessible.role: Accessible.StaticText
-                            Accessible.name: text
                             anchors.centerIn: parent
                             text: root.actionTitle
                             font.family: IslandStyle.roundedFamily

@@ -23,10 +23,7 @@ Rectangle {
     Column {
         anchors.centerIn: parent
         visible: !root.hidden
-        Text {
-            textFormat: Text.PlainText
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
+        IslandText {
             anchors.horizontalCenter: parent.horizontalCenter
             text: root.rank
             font.family: IslandStyle.roundedFamily
@@ -34,10 +31,7 @@ Rectangle {
             font.weight: Font.DemiBold
             color: root.ink
         }
-        Text {
-            textFormat: Text.PlainText
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
+        IslandText {
             anchors.horizontalCenter: parent.horizontalCenter
             text: GameViews.blackjackSuit(root.suit)
             font.family: IslandStyle.digitsFamily

@@ -41,12 +41,9 @@ Item {
             Item {
                 width: parent.width
                 height: Math.max(status.implicitHeight, bank.implicitHeight)
-                Text {
+                IslandText {
                     id: status
                     objectName: "blackjackStatus"
-                    textFormat: Text.PlainText
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
                     anchors.verticalCenter: parent.verticalCenter
                     text: GameViews.blackjackStatus(root.phase, root.engine.message)
                     font.family: IslandStyle.roundedFamily
@@ -158,10 +155,7 @@ Item {
         objectName: "blackjackResult"
         anchors.fill: parent
         visible: root.phase === BlackjackEngine.Phase.settle || root.phase === BlackjackEngine.Phase.broke
-        Text {
-            textFormat: Text.PlainText
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
+        IslandText {
             anchors.horizontalCenter: parent.horizontalCenter
             text: root.engine.message
             font.family: IslandStyle.roundedFamily

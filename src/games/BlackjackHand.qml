@@ -13,10 +13,7 @@ Column {
 
     Row {
         spacing: IslandStyle.spacingSmall
-        Text {
-            textFormat: Text.PlainText
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
+        IslandText {
             text: root.label
             font.family: IslandStyle.roundedFamily
             font.pixelSize: IslandStyle.fontFootnote
@@ -38,10 +35,7 @@ Column {
     }
     Row {
         spacing: IslandStyle.spacingTiny
-        Text {
-            textFormat: Text.PlainText
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
+        IslandText {
             visible: root.hand.cards.length === 0
             text: "\u2014"
             font.family: IslandStyle.roundedFamily

@@ -38,11 +38,8 @@ Item {
                 anchors.horizontalCenter: parent.horizontalCenter
                 sourceComponent: root.visual
             }
-            Text {
+            IslandText {
                 id: titleText
-                textFormat: Text.PlainText
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 text: root.title
@@ -51,11 +48,8 @@ Item {
                 font.weight: Font.DemiBold
                 color: IslandPalette.textPrimary
             }
-            Text {
+            IslandText {
                 id: detailText
-                textFormat: Text.PlainText
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.WordWrap

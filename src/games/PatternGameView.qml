@@ -29,11 +29,8 @@ Item {
 
             RowLayout {
                 Layout.fillWidth: true
-                Text {
+                IslandText {
                     objectName: "patternStatus"
-                    textFormat: Text.PlainText
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
                     text: GameViews.patternStatus(root.engine.phase, root.engine.round)
                     font.family: IslandStyle.roundedFamily
                     font.pixelSize: IslandStyle.fontCallout
@@ -106,10 +103,7 @@ Item {
         objectName: "patternOver"
         anchors.fill: parent
         visible: root.engine.phase === PatternEngine.Phase.over
-        Text {
-            textFormat: Text.PlainText
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
+        IslandText {
             anchors.horizontalCenter: parent.horizontalCenter
             text: "Missed"
             font.family: IslandStyle.roundedFamily

@@ -37,11 +37,8 @@ Item {
 
             RowLayout {
                 width: parent.width
-                Text {
+                IslandText {
                     objectName: "stack4Status"
-                    textFormat: Text.PlainText
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
                     text: GameViews.stack4StatusText(root.engine.phase, root.engine.versus.local, root.engine.redTurn)
                     font.family: IslandStyle.roundedFamily
                     font.pixelSize: IslandStyle.fontCallout
@@ -159,10 +156,7 @@ Item {
         objectName: "stack4Result"
         anchors.fill: parent
         visible: root.engine.phase === Stack4Engine.Phase.over
-        Text {
-            textFormat: Text.PlainText
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
+        IslandText {
             anchors.horizontalCenter: parent.horizontalCenter
             text: GameViews.stack4ResultText(root.engine.winner, root.engine.versus.local)
             font.family: IslandStyle.roundedFamily

@@ -34,11 +34,8 @@ Item {
 
             RowLayout {
                 width: parent.width
-                Text {
+                IslandText {
                     objectName: "toeTurn"
-                    textFormat: Text.PlainText
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
                     text: GameViews.toeTurnText(root.engine.phase, root.engine.versus.local, root.engine.redTurn)
                     font.family: IslandStyle.roundedFamily
                     font.pixelSize: IslandStyle.fontFootnote
@@ -121,10 +118,7 @@ Item {
         bottomInset: IslandStyle.spacingMedium
         rowSpacing: IslandStyle.spacingMedium
 
-        Text {
-            textFormat: Text.PlainText
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
+        IslandText {
             anchors.horizontalCenter: parent.horizontalCenter
             text: GameViews.toeResultText(root.engine.outcome, root.engine.versus.local)
             font.family: IslandStyle.roundedFamily
@@ -132,11 +126,8 @@ Item {
             font.weight: Font.DemiBold
             color: IslandPalette.textPrimary
         }
-        Text {
+        IslandText {
             objectName: "toeResultWins"
-            textFormat: Text.PlainText
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
             anchors.horizontalCenter: parent.horizontalCenter
             visible: GameViews.toeShowsResultWins(root.engine.wins, root.engine.versus.local)
             text: "Wins " + root.engine.wins

@@ -21,12 +21,9 @@ Item {
 
         RowLayout {
             width: parent.width
-            Text {
+            IslandText {
                 objectName: "wordleMessage"
                 text: root.engine.message
-                textFormat: Text.PlainText
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
                 font.family: IslandStyle.roundedFamily
                 font.pixelSize: IslandStyle.fontBody
                 font.weight: Font.Medium
@@ -71,10 +68,7 @@ Item {
                                 color: GameViews.wordleTileFill(tile)
                                 border.width: 1
                                 border.color: IslandPalette.fill
-                                Text {
-                                    textFormat: Text.PlainText
-                                    Accessible.role: Accessible.StaticText
-                                    Accessible.name: text
+                                IslandText {
                                     anchors.centerIn: parent
                                     text: GameViews.wordleTileText(parent.tile)
                                     font.family: IslandStyle.roundedFamily
@@ -127,11 +121,10 @@ Item {
             }
         }
 
-        Item {
+        IslandButton {
             objectName: "wordleEnd"
-            Accessible.role: Accessible.Button
-            Accessible.name: endLabel.text
-            Accessible.onPressAction: root.engine.newGame()
+            label: endLabel.text
+            onClicked: root.engine.newGame()
             anchors.horizontalCenter: parent.horizontalCenter
             visible: GameViews.wordleEndTitle(root.engine.phase).length > 0
             width: endLabel.implicitWidth + 2 * IslandStyle.spacingLarge
@@ -140,11 +133,8 @@ Item {
                 anchors.fill: parent
                 radius: height / 2
                 color: root.gold
-                Text {
+                IslandText {
                     id: endLabel
-                    textFormat: Text.PlainText
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
                     anchors.centerIn: parent
                     text: GameViews.wordleEndTitle(root.engine.phase)
                     font.family: IslandStyle.roundedFamily
@@ -152,11 +142,6 @@ Item {
                     font.weight: Font.Medium
                     color: IslandPalette.black
                 }
-            }
-            MouseArea {
-                id: endArea
-                anchors.fill: parent
-                onClicked: root.engine.newGame()
             }
         }
     }

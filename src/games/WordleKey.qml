@@ -3,15 +3,12 @@ import Pavlet
 import Pavlet.Style
 
 // One key of the word game's keyboard: a letter, or ENTER / DEL.
-Item {
+IslandButton {
     id: root
     property string title
     property bool wide: false
     property color fill: IslandPalette.fillStrong
-    signal clicked()
-    Accessible.role: Accessible.Button
-    Accessible.name: title
-    Accessible.onPressAction: root.clicked()
+    label: title
 
     implicitWidth: Math.max(label.implicitWidth, wide ? GameViews.wideKeyWidth : GameViews.keyWidth)
                    + (wide ? 2 * GameViews.wideKeyPadding : 0)
@@ -21,20 +18,13 @@ Item {
         anchors.fill: parent
         radius: GameViews.keyRadius
         color: root.fill
-        Text {
+        IslandText {
             id: label
-            textFormat: Text.PlainText
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
             anchors.centerIn: parent
             text: root.title.toUpperCase()
             font.family: IslandStyle.roundedFamily
             font.pixelSize: root.wide ? IslandStyle.fontMicro : IslandStyle.fontCaption
             color: IslandPalette.textPrimary
         }
-    }
-    MouseArea {
-        anchors.fill: parent
-        onClicked: root.clicked()
     }
 }

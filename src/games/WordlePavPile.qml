@@ -29,10 +29,7 @@ Item {
                 radius: GameViews.pavTileRadius
                 color: modelData.goldOpacity > 0 ? IslandPalette.faded(root.gold, modelData.goldOpacity)
                                  : IslandPalette.white22
-                Text {
-                    textFormat: Text.PlainText
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
+                IslandText {
                     anchors.centerIn: parent
                     text: modelData.letter
                     font.family: IslandStyle.roundedFamily

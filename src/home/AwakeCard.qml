@@ -9,15 +9,14 @@ ModuleCard {
     title: qsTr("Focus")
     accent: IslandPalette.accent(IslandPalette.amber)
 
-    IslandPressStyle {
+    IslandButton {
         width: parent.width
         implicitHeight: IslandStyle.fontBody * 1.4
-        pressed: area.pressed
         keys: true
-        onActivated: root.keepAwake.toggle()
+        onClicked: root.keepAwake.toggle()
         label: label.text
-        Accessible.checkable: true
-        Accessible.checked: root.keepAwake.isOn
+        checkable: true
+        checked: root.keepAwake.isOn
         Item {
             width: parent.width
             implicitHeight: label.implicitHeight
@@ -47,6 +46,5 @@ ModuleCard {
                                            : IslandPalette.textTertiary
             }
         }
-        MouseArea { id: area; anchors.fill: parent; onClicked: root.keepAwake.toggle() }
     }
 }

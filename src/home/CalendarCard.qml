@@ -26,11 +26,10 @@ ModuleCard {
         spacing: IslandStyle.spacing
         Rectangle { width: HomeText.dotSize; height: width; radius: width / 2; color: eventRow.dot }
         CardText { text: eventRow.event.title; Layout.fillWidth: true }
-        IslandPressStyle {
+        IslandButton {
             visible: eventRow.event.isJoinableAt(ticker.now.getTime())
-            pressed: joinArea.pressed
             keys: true
-            onActivated: root.model.joinEvent(eventRow.event)
+            onClicked: root.model.joinEvent(eventRow.event)
             label: join.text
             implicitWidth: join.implicitWidth + 16
             implicitHeight: join.implicitHeight + 6
@@ -48,7 +47,6 @@ ModuleCard {
                     color: root.sky
                 }
             }
-            MouseArea { id: joinArea; anchors.fill: parent; onClicked: root.model.joinEvent(eventRow.event) }
         }
         CardText {
             digits: true

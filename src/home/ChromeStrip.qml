@@ -150,11 +150,8 @@ Item {
                             height: badgeText.implicitHeight + 2
                             radius: height / 2
                             color: cell.coral
-                            Text {
+                            IslandText {
                                 id: badgeText
-                                textFormat: Text.PlainText
-                                Accessible.role: Accessible.StaticText
-                                Accessible.name: text
                                 anchors.centerIn: parent
                                 text: cell.modelData.badge
                                 font.family: IslandStyle.roundedFamily

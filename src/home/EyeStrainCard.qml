@@ -62,18 +62,16 @@ ModuleCard {
             color: root.alert ? IslandPalette.accent(IslandPalette.coral)
                               : IslandPalette.textSecondary
         }
-        IslandPressStyle {
+        IslandButton {
             visible: root.settings.eyeStrainGuard && root.strain.warning
-            pressed: looked.pressed
             keys: true
-            onActivated: root.strain.reset()
+            onClicked: root.strain.reset()
             label: qsTr("I looked away")
             CardText {
                 text: qsTr("I looked away")
                 font.pixelSize: IslandStyle.fontFootnote
                 color: IslandPalette.accent(IslandPalette.yellow)
             }
-            MouseArea { id: looked; anchors.fill: parent; onClicked: root.strain.reset() }
         }
     }
 }

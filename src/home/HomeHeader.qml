@@ -27,12 +27,9 @@ RowLayout {
         + (weatherGroup.visible ? weatherGroup.implicitWidth : 0)
         + (batteryGroup.visible ? batteryGroup.implicitWidth : 0)
 
-    Text {
+    IslandText {
         id: clock
         objectName: "headerClock"
-        textFormat: Text.PlainText
-        Accessible.role: Accessible.StaticText
-        Accessible.name: text
         // Its full width measured apart: an elided text may report its cut one.
         readonly property real fullWidth: Math.ceil(clockMetrics.advanceWidth)
         // Shown only whole: given less room it steps aside altogether (a text
@@ -61,10 +58,7 @@ RowLayout {
             size: IslandStyle.fontFootnote
             color: root.sky
         }
-        Text {
-            textFormat: Text.PlainText
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
+        IslandText {
             text: root.model.weather ? HomeText.degrees(root.model.weather.temperature) : ""
             font.family: IslandStyle.digitsFamily
             font.pixelSize: IslandStyle.fontBody
@@ -84,10 +78,7 @@ RowLayout {
             size: IslandStyle.fontCaption
             color: parent.tint
         }
-        Text {
-            textFormat: Text.PlainText
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
+        IslandText {
             text: root.home.batteryText
             font.family: IslandStyle.digitsFamily
             font.pixelSize: IslandStyle.fontFootnote

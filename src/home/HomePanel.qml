@@ -188,10 +188,7 @@ Item {
                 }
             }
 
-            Text {
-                textFormat: Text.PlainText
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
+            IslandText {
                 visible: root.editLook
                 width: column.width
                 horizontalAlignment: Text.AlignHCenter
@@ -241,10 +238,7 @@ Item {
                 visible: active
                 sourceComponent: AddModuleTray { width: column.width; home: homeModel }
             }
-            Text {
-                textFormat: Text.PlainText
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
+            IslandText {
                 visible: !root.editLook && homeModel.visibleModules.length === 0
                 width: column.width
                 topPadding: IslandStyle.spacing

@@ -17,10 +17,7 @@ Item {
         spacing: IslandStyle.spacingSmall
         Repeater {
             model: [root.version, "·", "BETA"]
-            Text {
-                textFormat: Text.PlainText
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
+            IslandText {
                 required property string modelData
                 text: modelData
                 font.family: IslandStyle.roundedFamily

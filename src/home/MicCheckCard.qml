@@ -37,23 +37,20 @@ ModuleCard {
         }
         RowLayout {
             width: parent.width
-            IslandPressStyle {
+            IslandButton {
                 implicitWidth: tone.implicitWidth
                 implicitHeight: tone.implicitHeight
-                pressed: toneArea.pressed
                 keys: true
-                onActivated: if (root.engine) root.engine.playTone()
+                onClicked: if (root.engine) root.engine.playTone()
                 label: tone.text
                 CardText { id: tone; text: qsTr("Tone"); font.pixelSize: IslandStyle.fontFootnote; color: root.amber }
-                MouseArea { id: toneArea; anchors.fill: parent; onClicked: if (root.engine) root.engine.playTone() }
             }
             Item { Layout.fillWidth: true }
-            IslandPressStyle {
+            IslandButton {
                 implicitWidth: record.implicitWidth
                 implicitHeight: record.implicitHeight
-                pressed: recordArea.pressed
                 keys: true
-                onActivated: if (root.engine) root.engine.toggleRecord()
+                onClicked: if (root.engine) root.engine.toggleRecord()
                 label: record.text
                 CardText {
                     id: record
@@ -62,7 +59,6 @@ ModuleCard {
                     color: root.recording ? IslandPalette.accent(IslandPalette.coral)
                                           : IslandPalette.textPrimary
                 }
-                MouseArea { id: recordArea; anchors.fill: parent; onClicked: if (root.engine) root.engine.toggleRecord() }
             }
         }
     }

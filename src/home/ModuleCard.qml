@@ -23,10 +23,7 @@ Rectangle {
         y: IslandStyle.spacingMedium
         width: root.width - 2 * IslandStyle.spacingLarge
         spacing: IslandStyle.spacing
-        Text {
-            textFormat: Text.PlainText
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
+        IslandText {
             text: root.title.toUpperCase()
             font.family: IslandStyle.roundedFamily
             font.pixelSize: IslandStyle.fontCaption

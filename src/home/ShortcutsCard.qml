@@ -29,17 +29,16 @@ ModuleCard {
             rowSpacing: IslandStyle.spacingSmall
             Repeater {
                 model: HomeText.quickActions()
-                IslandPressStyle {
+                IslandButton {
                     id: tile
                     required property quickAction modelData
                     required property int index
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
                     implicitHeight: label.implicitHeight + 2 * IslandStyle.spacingSmall
-                    pressed: area.pressed
                     keys: true
                     rimRadius: IslandStyle.radiusMedium
-                    onActivated: root.run(index)
+                    onClicked: root.run(tile.index)
                     label: tile.modelData.title
                     Rectangle {
                         width: tile.width
@@ -62,11 +61,6 @@ ModuleCard {
                                 font.weight: Font.Normal
                             }
                         }
-                    }
-                    MouseArea {
-                        id: area
-                        anchors.fill: parent
-                        onClicked: root.run(tile.index)
                     }
                 }
             }

@@ -82,15 +82,13 @@ ModuleCard {
                 font.weight: Font.Normal
                 color: IslandPalette.textTertiary
             }
-            IslandPressStyle {
+            IslandButton {
                 implicitWidth: run.implicitWidth
                 implicitHeight: run.implicitHeight
-                pressed: runArea.pressed
                 keys: true
-                onActivated: root.engine.start()
+                onClicked: root.engine.start()
                 label: run.text
                 CardText { id: run; text: HomeText.speedButton(root.engine.phase); font.pixelSize: IslandStyle.fontFootnote; color: root.sky }
-                MouseArea { id: runArea; anchors.fill: parent; onClicked: root.engine.start() }
             }
         }
     }

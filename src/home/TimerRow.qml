@@ -58,11 +58,8 @@ Item {
                     keys: !root.timer.isRunning
                     onActivated: typing.begin()
                     label: root.timer.display
-                    Text {
+                    IslandText {
                         id: shown
-                        textFormat: Text.PlainText
-                        Accessible.role: Accessible.StaticText
-                        Accessible.name: text
                         text: root.timer.display
                         font.family: IslandStyle.digitsFamily
                         font.pixelSize: IslandStyle.fontLarge
@@ -110,27 +107,23 @@ Item {
             spacing: IslandStyle.spacingSmall
             Repeater {
                 model: [5, 15, 25]
-                IslandPressStyle {
+                IslandButton {
                     id: pill
                     required property int modelData
                     readonly property bool selected: HomeText.presetSelected(root.timer.preset, modelData)
                     anchors.verticalCenter: parent.verticalCenter
                     implicitWidth: pillText.implicitWidth + 16
                     implicitHeight: pillText.implicitHeight + 8
-                    pressed: pillArea.pressed
                     keys: true
-                    onActivated: root.timer.setPreset(pill.modelData * 60)
+                    onClicked: root.timer.setPreset(pill.modelData * 60)
                     label: qsTr("%1 minutes").arg(pill.modelData)
-                    Accessible.checkable: true
-                    Accessible.checked: pill.selected
+                    checkable: true
+                    checked: pill.selected
                     Rectangle {
                         width: pill.width; height: pill.height; radius: height / 2
                         color: pill.selected ? root.amber : IslandPalette.fillStrong
-                        Text {
+                        IslandText {
                             id: pillText
-                            textFormat: Text.PlainText
-                            Accessible.role: Accessible.StaticText
-                            Accessible.name: text
                             anchors.centerIn: parent
                             text: pill.modelData + "m"
                             font.family: IslandStyle.roundedFamily
@@ -139,7 +132,6 @@ Item {
                             color: pill.selected ? IslandPalette.black : IslandPalette.textTertiary
                         }
                     }
-                    MouseArea { id: pillArea; anchors.fill: parent; onClicked: root.timer.setPreset(pill.modelData * 60) }
                 }
             }
         }

@@ -28,10 +28,7 @@ Row {
                 // The city's own column: a long name is cut at its end.
                 width: cell.width - (cell.index > 0 ? HomeText.clockGap : 0)
                 spacing: IslandStyle.spacingHair
-                Text {
-                    textFormat: Text.PlainText
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
+                IslandText {
                     width: parent.width
                     elide: Text.ElideRight
                     maximumLineCount: 1
@@ -42,21 +39,15 @@ Row {
                 }
                 Row {
                     spacing: HomeText.clockMeridiemGap
-                    Text {
+                    IslandText {
                         id: time
-                        textFormat: Text.PlainText
-                        Accessible.role: Accessible.StaticText
-                        Accessible.name: text
                         text: cell.modelData.timeText(ticker.now, root.settings.notchUse24Hour)
                         font.family: IslandStyle.digitsFamily
                         font.pixelSize: IslandStyle.fontTitle3
                         font.weight: Font.DemiBold
                         color: IslandPalette.textPrimary
                     }
-                    Text {
-                        textFormat: Text.PlainText
-                        Accessible.role: Accessible.StaticText
-                        Accessible.name: text
+                    IslandText {
                         visible: root.meridiem
                         anchors.baseline: time.baseline
                         text: cell.modelData.amPmText(ticker.now)

@@ -26,16 +26,14 @@ ModuleCard {
         RowLayout {
             width: parent.width
             CardText { Layout.fillWidth: true; text: qsTr("Drop onto this card") }
-            IslandPressStyle {
+            IslandButton {
                 enabled: !root.running && !!root.engine
-                pressed: pickArea.pressed
                 keys: true
-                onActivated: root.engine.pick()
+                onClicked: root.engine.pick()
                 label: pick.text
                 implicitWidth: pick.implicitWidth
                 implicitHeight: pick.implicitHeight
                 CardText { id: pick; text: root.running ? qsTr("Zipping") : qsTr("Pick"); font.pixelSize: IslandStyle.fontFootnote; color: root.mint }
-                MouseArea { id: pickArea; anchors.fill: parent; onClicked: root.engine.pick() }
             }
         }
     }

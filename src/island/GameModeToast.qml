@@ -16,11 +16,8 @@ Item {
         anchors.top: parent.top
         spacing: IslandStyle.spacingHair
 
-        Text {
+        IslandText {
             objectName: "title"
-            textFormat: Text.PlainText
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
             anchors.horizontalCenter: parent.horizontalCenter
             text: root.isOn ? qsTr("Pavlet Lock is on") : qsTr("Pavlet Lock is off")
             font.pixelSize: IslandStyle.fontBody
@@ -28,11 +25,8 @@ Item {
             font.weight: Font.Medium
             color: IslandPalette.accent(IslandPalette.yellow)
         }
-        Text {
+        IslandText {
             objectName: "detail"
-            textFormat: Text.PlainText
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
             anchors.horizontalCenter: parent.horizontalCenter
             text: root.isOn ? qsTr("%1 turns it off").arg(root.hotkey) : qsTr("%1 turns it on").arg(root.hotkey)
             font.pixelSize: IslandStyle.fontCaption

@@ -54,10 +54,7 @@ Item {
             }
         }
 
-        Text {
-            textFormat: Text.PlainText
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
+        IslandText {
             Layout.fillWidth: true
             text: root.look.title
             elide: Text.ElideRight
@@ -82,12 +79,11 @@ Item {
 
     Component {
         id: join
-        IslandPressStyle {
+        IslandButton {
             id: button
             readonly property color tint: root.accent(root.look.accessoryColor)
-            pressed: press.pressed
             label: root.look.accessoryText
-            onActivated: root.model.joinEvent(root.look.joinEvent)
+            onClicked: root.model.joinEvent(root.look.joinEvent)
             implicitWidth: label.implicitWidth + 2 * IslandStyle.spacing
             implicitHeight: label.implicitHeight + 2 * IslandViews.joinPadding
             Rectangle {
@@ -95,22 +91,14 @@ Item {
                 height: button.height
                 radius: height / 2
                 color: IslandPalette.faded(button.tint, 0.2)
-                Text {
+                IslandText {
                     id: label
-                    textFormat: Text.PlainText
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
                     anchors.centerIn: parent
                     text: root.look.accessoryText
                     font.pixelSize: IslandStyle.fontCaption
                     font.family: IslandStyle.roundedFamily
                     color: button.tint
                 }
-            }
-            MouseArea {
-                id: press
-                anchors.fill: parent
-                onClicked: root.model.joinEvent(root.look.joinEvent)
             }
         }
     }
@@ -119,10 +107,7 @@ Item {
         PlayingBars { height: IslandStyle.spacingLarge; color: root.accent(root.look.accessoryColor) }
     }
     readonly property Component temperature: Component {
-        Text {
-            textFormat: Text.PlainText
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
+        IslandText {
             text: root.look.accessoryText
             font.pixelSize: IslandStyle.fontFootnote
             font.family: IslandStyle.digitsFamily

@@ -47,40 +47,28 @@ Item {
 
         RowLayout {
             Layout.fillWidth: true
-            Text {
+            IslandText {
                 objectName: "mirrorStatus"
-                textFormat: Text.PlainText
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
                 text: root.label.text
                 font.pixelSize: IslandStyle.fontFootnote
                 font.family: IslandStyle.roundedFamily
                 color: IslandPalette.accent(root.label.color)
             }
             Item { Layout.fillWidth: true }
-            IslandPressStyle {
+            IslandButton {
                 objectName: "mirrorClose"
-                pressed: closeArea.pressed
                 label: closeLabel.text
-                onActivated: root.model.collapse()
+                reach: IslandStyle.spacingTiny
+                onClicked: root.model.collapse()
                 implicitWidth: closeLabel.implicitWidth
                 implicitHeight: closeLabel.implicitHeight
-                Text {
+                IslandText {
                     id: closeLabel
-                    textFormat: Text.PlainText
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
                     text: qsTr("Close")
                     font.pixelSize: IslandStyle.fontFootnote
                     font.family: IslandStyle.roundedFamily
                     font.weight: Font.Medium
                     color: IslandPalette.textPrimary
-                }
-                MouseArea {
-                    id: closeArea
-                    anchors.fill: parent
-                    anchors.margins: -IslandStyle.spacingTiny
-                    onClicked: root.model.collapse()
                 }
             }
         }

@@ -19,8 +19,13 @@ Item {
     // what its symbol means), and its press action presses it as a click
     // does: a view's click and `activated` do the same.
     property string label
+    // A button that stays on or off (a switch, one of a set) says which.
+    property bool checkable: false
+    property bool checked: false
     Accessible.role: Accessible.Button
     Accessible.name: label
+    Accessible.checkable: checkable
+    Accessible.checked: checked
     Accessible.focusable: keys
     Accessible.pressed: pressed || held
     Accessible.onPressAction: if (root.enabled) root.activated()

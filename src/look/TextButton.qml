@@ -4,27 +4,19 @@ import Pavlet.Style
 
 // A word that is a button: a click, a screen reader's press and, once it has
 // the keyboard (a stop of the Tab order), Space, Enter or Return do the same.
-IslandPressStyle {
+IslandButton {
     id: root
     property alias text: word.text
     property alias font: word.font
     property alias color: word.color
-    signal clicked()
     keys: true
     label: word.text
     rimRadius: IslandStyle.radiusTiny
-    pressed: area.pressed
     implicitWidth: word.implicitWidth
     implicitHeight: word.implicitHeight
-    onActivated: root.clicked()
 
     Text {
         id: word
         textFormat: Text.PlainText
-    }
-    MouseArea {
-        id: area
-        anchors.fill: parent
-        onClicked: root.clicked()
     }
 }

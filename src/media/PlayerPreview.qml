@@ -41,10 +41,7 @@ Column {
         Column {
             Layout.fillWidth: true
             spacing: IslandStyle.spacingHair
-            Text {
-                textFormat: Text.PlainText
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
+            IslandText {
                 width: parent.width
                 text: MediaText.playerTitle(root.info)
                 font.family: IslandStyle.roundedFamily
@@ -54,10 +51,7 @@ Column {
                 elide: Text.ElideRight
                 maximumLineCount: 1
             }
-            Text {
-                textFormat: Text.PlainText
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
+            IslandText {
                 width: parent.width
                 text: MediaText.playerSubtitle(root.info, root.showAlbum)
                 font.family: IslandStyle.roundedFamily
@@ -132,20 +126,14 @@ Column {
             Item {
                 width: root.width
                 height: length.implicitHeight
-                Text {
-                    textFormat: Text.PlainText
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
+                IslandText {
                     text: MediaText.playbackTime(parent.parent.position)
                     font.family: IslandStyle.digitsFamily
                     font.pixelSize: IslandStyle.fontCaption
                     color: IslandPalette.textTertiary
                 }
-                Text {
+                IslandText {
                     id: length
-                    textFormat: Text.PlainText
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
                     anchors.right: parent.right
                     text: MediaText.playbackTime(root.info.duration)
                     font.family: IslandStyle.digitsFamily

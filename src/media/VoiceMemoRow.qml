@@ -38,15 +38,14 @@ Rectangle {
         Item {
             width: parent.width
             height: MediaText.memoButtonSize
-            IslandPressStyle {
+            IslandButton {
                 id: play
                 keys: true
                 anchors.verticalCenter: parent.verticalCenter
                 implicitWidth: MediaText.memoButtonSize
                 implicitHeight: MediaText.memoButtonSize
-                pressed: playArea.pressed
                 label: root.playing ? qsTr("Pause") : qsTr("Play")
-                onActivated: root.engine.togglePlay(root.memo)
+                onClicked: root.engine.togglePlay(root.memo)
                 Rectangle {
                     width: MediaText.memoButtonSize; height: width; radius: width / 2
                     color: root.playing ? root.coral : IslandPalette.fillStrong
@@ -57,7 +56,6 @@ Rectangle {
                         color: root.playing ? IslandPalette.black : root.coral
                     }
                 }
-                MouseArea { id: playArea; anchors.fill: parent; onClicked: root.engine.togglePlay(root.memo) }
             }
             Item {
                 anchors.left: play.right
@@ -102,17 +100,19 @@ Rectangle {
                 help: root.memo.favorite ? qsTr("Unfavorite") : qsTr("Favorite")
                 onClicked: root.engine.toggleFavorite(root.memo)
             }
-            Symbol {
+            IslandButton {
                 id: chevron
+                keys: true
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
-                name: root.expanded ? "chevron.up" : "chevron.down"
-                Accessible.role: Accessible.Button
-                Accessible.name: root.expanded ? qsTr("Show less") : qsTr("Show more")
-                Accessible.onPressAction: root.engine.toggleExpanded(root.memo)
-                size: IslandStyle.fontCaption
-                color: IslandPalette.textTertiary
-                MouseArea { anchors.fill: parent; anchors.margins: -IslandStyle.spacingTiny; onClicked: root.engine.toggleExpanded(root.memo) }
+                label: root.expanded ? qsTr("Show less") : qsTr("Show more")
+                reach: IslandStyle.spacingTiny
+                onClicked: root.engine.toggleExpanded(root.memo)
+                Symbol {
+                    name: root.expanded ? "chevron.up" : "chevron.down"
+                    size: IslandStyle.fontCaption
+                    color: IslandPalette.textTertiary
+                }
             }
         }
 

@@ -18,42 +18,25 @@ SettingsCardBox {
     RowLayout {
         visible: root.settings.useCustomAccent
         Layout.fillWidth: true
-        Text {
-            textFormat: Text.PlainText
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
+        IslandText {
             Layout.fillWidth: true
             text: "Accent"
             color: IslandPalette.textPrimary
             font.pixelSize: IslandStyle.fontCallout
         }
-        Rectangle {
+        SettingsPressable {
             objectName: "accentWell"
+            label: qsTr("Accent color")
             implicitWidth: IslandStyle.fontCallout * 3
             implicitHeight: IslandStyle.fontCallout + IslandStyle.spacingSmall
             radius: IslandStyle.radiusTiny
             color: root.settings.customAccent
             border.width: IslandStyle.strokeHair
             border.color: IslandPalette.textTertiary
-            MouseArea {
-                anchors.fill: parent
-                onClicked: picker.open()
-            }
-            activeFocusOnTab: true
-            Keys.onSpacePressed: picker.open()
-            Keys.onReturnPressed: picker.open()
-            Accessible.role: Accessible.Button
-            Accessible.name: qsTr("Accent color")
-            Accessible.onPressAction: picker.open()
-            FocusRing {
-                shown: parent.activeFocus
-            }
+            onActivated: picker.open()
         }
     }
-    Text {
-        textFormat: Text.PlainText
-        Accessible.role: Accessible.StaticText
-        Accessible.name: text
+    IslandText {
         visible: root.settings.useCustomAccent
         Layout.fillWidth: true
         text: "Icons and colored elements in Pavlet use this instead of the default theme colors."

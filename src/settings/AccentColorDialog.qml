@@ -55,10 +55,7 @@ Popup {
 
     contentItem: ColumnLayout {
         spacing: IslandStyle.spacingLarge
-        Text {
-            textFormat: Text.PlainText
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
+        IslandText {
             text: "Accent"
             color: IslandPalette.textPrimary
             font.family: IslandStyle.roundedFamily

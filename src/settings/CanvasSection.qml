@@ -12,20 +12,14 @@ ColumnLayout {
     required property ModulesPresenter modules
     spacing: IslandStyle.spacing
 
-    Text {
-        textFormat: Text.PlainText
-        Accessible.role: Accessible.StaticText
-        Accessible.name: text
+    IslandText {
         Layout.fillWidth: true
         text: "Canvas uses a personal API token from your school site. That is the official user integration for a desktop app."
         color: IslandPalette.textSecondary
         font.pixelSize: IslandStyle.fontFootnote
         wrapMode: Text.WordWrap
     }
-    Text {
-        textFormat: Text.PlainText
-        Accessible.role: Accessible.StaticText
-        Accessible.name: text
+    IslandText {
         Layout.fillWidth: true
         text: "Account \u2192 Settings \u2192 Approved Integrations \u2192 New Access Token. Copy it once, then paste it here."
         color: IslandPalette.textSecondary
@@ -88,12 +82,9 @@ ColumnLayout {
                 root.showOutcome()
         }
     }
-    Text {
+    IslandText {
         id: status
         objectName: "canvasStatus"
-        textFormat: Text.PlainText
-        Accessible.role: Accessible.StaticText
-        Accessible.name: text
         Layout.fillWidth: true
         text: root.settings.canvasStatus
         // Teal only for what went well with a token stored; a failure (a
@@ -106,15 +97,12 @@ ColumnLayout {
         font.pixelSize: IslandStyle.fontFootnote
         wrapMode: Text.WordWrap
     }
-    Text {
+    IslandText {
         id: tokenNote
         objectName: "canvasTokenNote"
         Layout.fillWidth: true
         visible: text !== ""
         text: root.settings.canvasTokenNote
-        textFormat: Text.PlainText
-        Accessible.role: Accessible.StaticText
-        Accessible.name: text
         color: IslandPalette.accent(IslandPalette.coral)
         font.pixelSize: IslandStyle.fontFootnote
         wrapMode: Text.WordWrap

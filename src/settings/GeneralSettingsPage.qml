@@ -35,11 +35,8 @@ ColumnLayout {
                 checked: root.settings.launchAtLogin
                 onToggled: root.settings.launchAtLogin = checked
             }
-            Text {
+            IslandText {
                 objectName: "launchAtLoginProblem"
-                textFormat: Text.PlainText
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
                 Layout.fillWidth: true
                 Layout.topMargin: IslandStyle.spacingSmall - SettingsMetrics.pageSpacing
                 visible: root.settings.launchAtLoginProblem.length > 0
@@ -53,10 +50,7 @@ ColumnLayout {
     }
     RowLayout {
         Layout.fillWidth: true
-        Text {
-            textFormat: Text.PlainText
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
+        IslandText {
             text: root.updateCard.footerText
             color: IslandPalette.textTertiary
             font.pixelSize: IslandStyle.fontBody

@@ -10,10 +10,7 @@ ColumnLayout {
     Layout.fillWidth: true
     spacing: IslandStyle.spacingSmall
 
-    Text {
-        textFormat: Text.PlainText
-        Accessible.role: Accessible.StaticText
-        Accessible.name: text
+    IslandText {
         text: "How to use the notch"
         color: IslandPalette.textPrimary
         font.pixelSize: IslandStyle.fontHeadline
@@ -28,10 +25,7 @@ ColumnLayout {
                 id: gesture
                 required property gestureRow modelData
                 Layout.fillWidth: true
-                Text {
-                    textFormat: Text.PlainText
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
+                IslandText {
                     Layout.preferredWidth: SettingsMetrics.gestureColumn
                     text: gesture.modelData.gesture
                     color: IslandPalette.textPrimary
@@ -39,10 +33,7 @@ ColumnLayout {
                     font.pixelSize: IslandStyle.fontCallout
                     font.weight: Font.DemiBold
                 }
-                Text {
-                    textFormat: Text.PlainText
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
+                IslandText {
                     Layout.fillWidth: true
                     text: gesture.modelData.effect
                     color: IslandPalette.textSecondary

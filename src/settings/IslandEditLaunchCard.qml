@@ -42,20 +42,14 @@ Rectangle {
             ColumnLayout {
                 Layout.fillWidth: true
                 spacing: IslandStyle.spacingTiny
-                Text {
-                    textFormat: Text.PlainText
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
+                IslandText {
                     text: "Edit on screen"
                     color: IslandPalette.textPrimary
                     font.family: IslandStyle.roundedFamily
                     font.pixelSize: IslandStyle.fontTitle3
                     font.weight: Font.DemiBold
                 }
-                Text {
-                    textFormat: Text.PlainText
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
+                IslandText {
                     Layout.fillWidth: true
                     text: "Size the notch and the expanded island on your display. Notch and expanded are two steps. The red line is on Pavlet. Esc when it fits."
                     color: IslandPalette.textSecondary

@@ -23,10 +23,7 @@ ColumnLayout {
         ColumnLayout {
             width: scroll.availableWidth
             spacing: SettingsMetrics.sectionSpacing
-            Text {
-                textFormat: Text.PlainText
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
+            IslandText {
                 visible: cards.count === 0
                 text: "Everything from the library is on the notch."
                 color: IslandPalette.textSecondary

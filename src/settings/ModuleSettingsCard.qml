@@ -54,22 +54,14 @@ Rectangle {
             Layout.margins: IslandStyle.spacingMedium
             spacing: IslandStyle.spacingLarge
 
-            Item {
-                id: headerControl
+            SettingsPressable {
                 Layout.fillWidth: true
                 implicitHeight: header.implicitHeight
-                readonly property bool opens: root.hasChevron
-                readonly property int radius: IslandStyle.radiusSmall
-                activeFocusOnTab: opens
-                Keys.onSpacePressed: root.expanded = !root.expanded
-                Keys.onReturnPressed: root.expanded = !root.expanded
-                Accessible.role: opens ? Accessible.Button : Accessible.StaticText
-                Accessible.name: root.title
-                Accessible.description: opens ? (root.expanded ? qsTr("Expanded") : qsTr("Collapsed")) : ""
-                Accessible.onPressAction: if (opens) root.expanded = !root.expanded
-                FocusRing {
-                    shown: headerControl.activeFocus
-                }
+                pressable: root.hasChevron
+                radius: IslandStyle.radiusSmall
+                label: root.title
+                Accessible.description: pressable ? (root.expanded ? qsTr("Expanded") : qsTr("Collapsed")) : ""
+                onActivated: if (root.modules.canExpand(root.moduleId)) root.expanded = !root.expanded
                 RowLayout {
                     id: header
                     width: parent.width
@@ -96,20 +88,14 @@ Rectangle {
                         spacing: IslandStyle.spacingHair
                         RowLayout {
                             spacing: IslandStyle.spacingSmall
-                            Text {
-                                textFormat: Text.PlainText
-                                Accessible.role: Accessible.StaticText
-                                Accessible.name: text
+                            IslandText {
                                 text: root.title
                                 color: IslandPalette.textPrimary
                                 font.family: IslandStyle.roundedFamily
                                 font.pixelSize: IslandStyle.fontCallout
                                 font.weight: Font.DemiBold
                             }
-                            Text {
-                                textFormat: Text.PlainText
-                                Accessible.role: Accessible.StaticText
-                                Accessible.name: text
+                            IslandText {
                                 visible: root.included
                                 text: "Included"
                                 color: root.gold
@@ -118,21 +104,15 @@ Rectangle {
                                 font.weight: Font.DemiBold
                             }
                         }
-                        Text {
-                            textFormat: Text.PlainText
-                            Accessible.role: Accessible.StaticText
-                            Accessible.name: text
+                        IslandText {
                             Layout.fillWidth: true
                             text: root.detail
                             color: IslandPalette.textSecondary
                             font.pixelSize: IslandStyle.fontFootnote
                             wrapMode: Text.WordWrap
                         }
-                        Text {
+                        IslandText {
                             objectName: "permissionLine"
-                            textFormat: Text.PlainText
-                            Accessible.role: Accessible.StaticText
-                            Accessible.name: text
                             visible: root.permissionLine.length > 0
                             text: root.permissionLine
                             color: IslandPalette.accent(IslandPalette.amber)
@@ -147,10 +127,6 @@ Rectangle {
                         rotation: root.expanded ? 0 : -90
                         Behavior on rotation { NumberAnimation { duration: SettingsMetrics.expandMs; easing.type: Easing.InOutQuad } }
                     }
-                }
-                MouseArea {
-                    anchors.fill: parent
-                    onClicked: if (root.modules.canExpand(root.moduleId)) root.expanded = !root.expanded
                 }
             }
             SettingsSwitch {
@@ -186,10 +162,7 @@ Rectangle {
                     implicitHeight: implicitWidth
                     color: root.gold
                 }
-                Text {
-                    textFormat: Text.PlainText
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
+                IslandText {
                     text: "Installing"
                     color: root.gold
                     font.family: IslandStyle.roundedFamily

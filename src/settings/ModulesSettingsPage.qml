@@ -18,8 +18,9 @@ ColumnLayout {
         title: "Modules"
         subtitle: "What\u2019s on the notch. Music, timer, weather, world clocks, and Bluetooth ship as tiles. Games and Pocket are notch icons."
     }
-    Rectangle {
+    SettingsPressable {
         objectName: "goToLibrary"
+        label: "Go to Library"
         Layout.fillWidth: true
         implicitHeight: goRow.implicitHeight + 2 * IslandStyle.spacingLarge
         radius: IslandStyle.radius
@@ -30,10 +31,7 @@ ColumnLayout {
             anchors.margins: IslandStyle.spacingLarge
             spacing: IslandStyle.spacing
             SettingsSymbol { name: "square.stack.fill"; size: IslandStyle.fontCallout; color: root.gold }
-            Text {
-                textFormat: Text.PlainText
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
+            IslandText {
                 text: "Go to Library"
                 color: root.gold
                 font.family: IslandStyle.roundedFamily
@@ -41,10 +39,7 @@ ColumnLayout {
                 font.weight: Font.DemiBold
             }
             Item { Layout.fillWidth: true }
-            Text {
-                textFormat: Text.PlainText
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
+            IslandText {
                 text: "Install"
                 color: IslandPalette.textSecondary
                 font.family: IslandStyle.roundedFamily
@@ -53,19 +48,7 @@ ColumnLayout {
             }
             SettingsSymbol { name: "chevron.right"; size: IslandStyle.fontFootnote; color: IslandPalette.textSecondary }
         }
-        MouseArea {
-            anchors.fill: parent
-            onClicked: root.modules.goToLibrary()
-        }
-        Accessible.role: Accessible.Button
-        Accessible.name: "Go to Library"
-        Accessible.onPressAction: root.modules.goToLibrary()
-        activeFocusOnTab: true
-        Keys.onSpacePressed: root.modules.goToLibrary()
-        Keys.onReturnPressed: root.modules.goToLibrary()
-        FocusRing {
-            shown: parent.activeFocus
-        }
+        onActivated: root.modules.goToLibrary()
     }
     SettingsScrollView {
         id: scroll
@@ -74,10 +57,7 @@ ColumnLayout {
         ColumnLayout {
             width: scroll.availableWidth
             spacing: SettingsMetrics.sectionSpacing
-            Text {
-                textFormat: Text.PlainText
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
+            IslandText {
                 text: "On the notch"
                 color: IslandPalette.textSecondary
                 font.family: IslandStyle.roundedFamily

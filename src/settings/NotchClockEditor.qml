@@ -19,20 +19,14 @@ SettingsCardBox {
 
     ColumnLayout {
         spacing: IslandStyle.spacingTiny
-        Text {
-            textFormat: Text.PlainText
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
+        IslandText {
             text: "Clock"
             color: IslandPalette.textPrimary
             font.family: IslandStyle.roundedFamily
             font.pixelSize: IslandStyle.fontHeadline
             font.weight: Font.DemiBold
         }
-        Text {
-            textFormat: Text.PlainText
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
+        IslandText {
             Layout.fillWidth: true
             text: "Time zone and 12-hour or 24-hour for the notch header and idle clock."
             color: IslandPalette.textSecondary
@@ -42,10 +36,7 @@ SettingsCardBox {
     }
     RowLayout {
         spacing: IslandStyle.spacingMedium
-        Text {
-            textFormat: Text.PlainText
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
+        IslandText {
             text: "Time zone"
             color: IslandPalette.textPrimary
             font.pixelSize: IslandStyle.fontCallout
@@ -60,10 +51,7 @@ SettingsCardBox {
     }
     RowLayout {
         spacing: IslandStyle.spacingMedium
-        Text {
-            textFormat: Text.PlainText
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
+        IslandText {
             text: "Time"
             color: IslandPalette.textPrimary
             font.pixelSize: IslandStyle.fontCallout
@@ -76,11 +64,8 @@ SettingsCardBox {
             onPicked: index => root.settings.notchUse24Hour = index === 1
         }
     }
-    Text {
+    IslandText {
         objectName: "clockSample"
-        textFormat: Text.PlainText
-        Accessible.role: Accessible.StaticText
-        Accessible.name: text
         text: root.sample.text
         color: root.accent
         font.family: IslandStyle.digitsFamily

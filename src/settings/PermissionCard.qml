@@ -45,10 +45,7 @@ SettingsCardBox {
             spacing: IslandStyle.spacingTiny
             RowLayout {
                 spacing: IslandStyle.spacing
-                Text {
-                    textFormat: Text.PlainText
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
+                IslandText {
                     text: card.name
                     color: IslandPalette.textPrimary
                     font.family: IslandStyle.roundedFamily
@@ -62,11 +59,8 @@ SettingsCardBox {
                     radius: height / 2
                     color: card.recommended ? IslandPalette.faded(sky, SettingsMetrics.badgeFill)
                                             : IslandPalette.fillStrong
-                    Text {
+                    IslandText {
                         id: badge
-                        textFormat: Text.PlainText
-                        Accessible.role: Accessible.StaticText
-                        Accessible.name: text
                         anchors.centerIn: parent
                         text: card.recommended ? "Recommended" : "Optional"
                         color: IslandPalette.textPrimary
@@ -76,10 +70,7 @@ SettingsCardBox {
                     }
                 }
             }
-            Text {
-                textFormat: Text.PlainText
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
+            IslandText {
                 Layout.fillWidth: true
                 text: card.reason
                 color: IslandPalette.textSecondary
@@ -94,11 +85,8 @@ SettingsCardBox {
             implicitHeight: pill.implicitHeight + 2 * IslandStyle.spacingTiny
             radius: height / 2
             color: IslandPalette.faded(card.pillColor, card.pillColor.a * SettingsMetrics.pillFill)
-            Text {
+            IslandText {
                 id: pill
-                textFormat: Text.PlainText
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
                 anchors.centerIn: parent
                 text: card.statusWord
                 color: card.pillColor

@@ -22,10 +22,7 @@ SettingsScrollView {
         required property QtObject rows
         Layout.fillWidth: true
         spacing: IslandStyle.spacingMedium
-        Text {
-            textFormat: Text.PlainText
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
+        IslandText {
             text: section.heading
             color: IslandPalette.textSecondary
             font.family: IslandStyle.roundedFamily

@@ -57,10 +57,7 @@ FocusScope {
                 ColumnLayout {
                     Layout.alignment: Qt.AlignHCenter
                     spacing: IslandStyle.spacing
-                    Text {
-                        textFormat: Text.PlainText
-                        Accessible.role: Accessible.StaticText
-                        Accessible.name: text
+                    IslandText {
                         Layout.alignment: Qt.AlignHCenter
                         text: "Welcome to Pavlet"
                         color: IslandPalette.textPrimary
@@ -68,10 +65,7 @@ FocusScope {
                         font.pixelSize: SettingsMetrics.welcomeFont
                         font.weight: Font.DemiBold
                     }
-                    Text {
-                        textFormat: Text.PlainText
-                        Accessible.role: Accessible.StaticText
-                        Accessible.name: text
+                    IslandText {
                         Layout.alignment: Qt.AlignHCenter
                         Layout.maximumWidth: SettingsMetrics.introMaxWidth
                         Layout.preferredWidth: SettingsMetrics.introMaxWidth
@@ -86,10 +80,7 @@ FocusScope {
                     padding: IslandStyle.spacingXLarge
                     spacing: IslandStyle.spacingMedium
                     radius: IslandStyle.radiusLarge
-                    Text {
-                        textFormat: Text.PlainText
-                        Accessible.role: Accessible.StaticText
-                        Accessible.name: text
+                    IslandText {
                         text: "RECOMMENDED"
                         color: IslandPalette.textSecondary
                         font.family: IslandStyle.roundedFamily
@@ -123,20 +114,14 @@ FocusScope {
                             ColumnLayout {
                                 Layout.fillWidth: true
                                 spacing: IslandStyle.spacingHair
-                                Text {
-                                    textFormat: Text.PlainText
-                                    Accessible.role: Accessible.StaticText
-                                    Accessible.name: text
+                                IslandText {
                                     text: row.name
                                     color: IslandPalette.textPrimary
                                     font.family: IslandStyle.roundedFamily
                                     font.pixelSize: IslandStyle.fontSubhead
                                     font.weight: Font.DemiBold
                                 }
-                                Text {
-                                    textFormat: Text.PlainText
-                                    Accessible.role: Accessible.StaticText
-                                    Accessible.name: text
+                                IslandText {
                                     Layout.fillWidth: true
                                     text: row.reason
                                     color: IslandPalette.textSecondary
@@ -150,20 +135,14 @@ FocusScope {
                 ColumnLayout {
                     Layout.fillWidth: true
                     spacing: IslandStyle.spacing
-                    Text {
-                        textFormat: Text.PlainText
-                        Accessible.role: Accessible.StaticText
-                        Accessible.name: text
+                    IslandText {
                         text: "OPTIONAL \u00b7 later in Settings"
                         color: IslandPalette.textSecondary
                         font.family: IslandStyle.roundedFamily
                         font.pixelSize: IslandStyle.fontFootnote
                         font.weight: Font.DemiBold
                     }
-                    Text {
-                        textFormat: Text.PlainText
-                        Accessible.role: Accessible.StaticText
-                        Accessible.name: text
+                    IslandText {
                         text: root.permissions.optionalNames
                         color: IslandPalette.textTertiary
                         font.pixelSize: IslandStyle.fontCallout
@@ -180,11 +159,8 @@ FocusScope {
                 implicitHeight: implicitWidth
                 color: IslandPalette.textSecondary
             }
-            Text {
+            IslandText {
                 objectName: "walkStatus"
-                textFormat: Text.PlainText
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
                 text: "Allow " + root.permissions.currentName + "\u2026"
                 color: IslandPalette.textSecondary
                 font.pixelSize: IslandStyle.fontCallout

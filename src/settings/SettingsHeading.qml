@@ -11,23 +11,18 @@ ColumnLayout {
     spacing: IslandStyle.spacingSmall
     Layout.fillWidth: true
 
-    Text {
-        textFormat: Text.PlainText
+    IslandText {
         text: root.title
         Accessible.role: Accessible.Heading
-        Accessible.name: text
         color: IslandPalette.textPrimary
         font.family: IslandStyle.roundedFamily
         font.pixelSize: IslandStyle.fontLarge
         font.weight: Font.DemiBold
     }
-    Text {
-        textFormat: Text.PlainText
+    IslandText {
         Layout.fillWidth: true
         Layout.bottomMargin: IslandStyle.spacing
         text: root.subtitle
-        Accessible.role: Accessible.StaticText
-        Accessible.name: text
         color: IslandPalette.textSecondary
         font.pixelSize: IslandStyle.fontCallout
         wrapMode: Text.WordWrap

@@ -41,11 +41,8 @@ Rectangle {
                 size: IslandStyle.fontCallout
                 color: IslandPalette.accent(IslandPalette.amber)
             }
-            Text {
+            IslandText {
                 objectName: "resetNoticeText"
-                textFormat: Text.PlainText
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
                 Layout.fillWidth: true
                 text: root.settings.resetNotice
                 color: IslandPalette.textPrimary
@@ -102,10 +99,7 @@ Rectangle {
                 anchors.fill: parent
                 spacing: IslandStyle.spacingTiny
 
-                Text {
-                    textFormat: Text.PlainText
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
+                IslandText {
                     Layout.leftMargin: IslandStyle.spacingLarge
                     Layout.rightMargin: IslandStyle.spacingLarge
                     Layout.topMargin: SettingsMetrics.sidebarHeaderTop
@@ -151,10 +145,7 @@ Rectangle {
                                     color: IslandPalette.accent(row.modelData.tint)
                                 }
                             }
-                            Text {
-                                textFormat: Text.PlainText
-                                Accessible.role: Accessible.StaticText
-                                Accessible.name: text
+                            IslandText {
                                 Layout.fillWidth: true
                                 text: row.modelData.title
                                 color: row.selected ? IslandPalette.textPrimary : IslandPalette.textSecondary
@@ -188,11 +179,8 @@ Rectangle {
             spacing: IslandStyle.spacingLarge
 
             // While the settings file cannot be written, a line of its own says so.
-            Text {
+            IslandText {
                 objectName: "storageProblem"
-                textFormat: Text.PlainText
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
                 Layout.fillWidth: true
                 visible: root.settings.storageProblem.length > 0
                 text: root.settings.storageProblem

@@ -46,11 +46,8 @@ Rectangle {
                 Accessible.checkable: true
                 Accessible.checked: root.selected === index
                 Accessible.onPressAction: root.picked(segment.index)
-                Text {
+                IslandText {
                     id: label
-                    textFormat: Text.PlainText
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
                     anchors.centerIn: parent
                     text: segment.modelData
                     color: IslandPalette.textPrimary

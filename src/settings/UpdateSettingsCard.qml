@@ -19,10 +19,7 @@ SettingsCardBox {
             size: IslandStyle.fontTitle3
             color: root.accent
         }
-        Text {
-            textFormat: Text.PlainText
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
+        IslandText {
             text: "Updates"
             color: IslandPalette.textPrimary
             font.family: IslandStyle.roundedFamily
@@ -30,10 +27,7 @@ SettingsCardBox {
             font.weight: Font.DemiBold
         }
         Item { Layout.fillWidth: true }
-        Text {
-            textFormat: Text.PlainText
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
+        IslandText {
             text: root.card.versionText
             color: IslandPalette.textSecondary
             font.family: IslandStyle.roundedFamily
@@ -41,11 +35,8 @@ SettingsCardBox {
             font.weight: Font.Medium
         }
     }
-    Text {
+    IslandText {
         objectName: "updateStatusLine"
-        textFormat: Text.PlainText
-        Accessible.role: Accessible.StaticText
-        Accessible.name: text
         Layout.fillWidth: true
         text: root.card.state.statusLine
         color: IslandPalette.textSecondary

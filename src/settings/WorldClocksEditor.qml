@@ -10,20 +10,14 @@ ColumnLayout {
     required property WorldClocksEditorModel editor
     spacing: IslandStyle.spacingMedium
 
-    Text {
-        textFormat: Text.PlainText
-        Accessible.role: Accessible.StaticText
-        Accessible.name: text
+    IslandText {
         text: "Cities"
         color: IslandPalette.textPrimary
         font.family: IslandStyle.roundedFamily
         font.pixelSize: IslandStyle.fontBody
         font.weight: Font.DemiBold
     }
-    Text {
-        textFormat: Text.PlainText
-        Accessible.role: Accessible.StaticText
-        Accessible.name: text
+    IslandText {
         Layout.fillWidth: true
         text: "These show on the home panel. Use IANA time zones like America/Los_Angeles."
         color: IslandPalette.textSecondary
@@ -55,33 +49,20 @@ ColumnLayout {
                 currentIndex: city.zoneIndex
                 onActivated: index => root.editor.setTimeZone(city.cityId, SettingsTimeZones.worldClockValue(city.timeZone, index))
             }
-            Item {
-                id: removeControl
+            SettingsPressable {
                 objectName: "remove-" + city.cityId
+                label: qsTr("Remove %1").arg(city.label)
                 implicitWidth: minus.width
                 implicitHeight: minus.height
-                readonly property real radius: width / 2
+                radius: width / 2
                 opacity: city.removable ? 1 : IslandStyle.disabledOpacity
-                activeFocusOnTab: city.removable
-                Keys.onSpacePressed: root.editor.removeCity(city.cityId)
-                Keys.onReturnPressed: root.editor.removeCity(city.cityId)
                 enabled: city.removable
-                Accessible.role: Accessible.Button
-                Accessible.name: qsTr("Remove %1").arg(city.label)
-                Accessible.onPressAction: if (city.removable) root.editor.removeCity(city.cityId)
-                FocusRing {
-                    shown: removeControl.activeFocus
-                }
+                onActivated: root.editor.removeCity(city.cityId)
                 SettingsSymbol {
                     id: minus
                     name: "minus.circle.fill"
                     size: IslandStyle.fontHeadline
                     color: IslandPalette.accent(IslandPalette.coral)
-                }
-                MouseArea {
-                    anchors.fill: parent
-                    enabled: city.removable
-                    onClicked: root.editor.removeCity(city.cityId)
                 }
             }
         }

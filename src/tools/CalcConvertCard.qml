@@ -24,25 +24,16 @@ Rectangle {
             spacing: IslandStyle.spacingSmall
             Repeater {
                 model: ToolViews.convertModes()
-                IslandPressStyle {
+                IslandButton {
                     keys: true
                     required property convertMode modelData
-                    pressed: chipArea.pressed
                     label: modelData.caption
-                    onActivated: root.mode = modelData.mode
-                    Text {
-                        textFormat: Text.PlainText
-                        Accessible.role: Accessible.StaticText
-                        Accessible.name: text
+                    onClicked: root.mode = modelData.mode
+                    IslandText {
                         text: modelData.caption
                         font.family: IslandStyle.roundedFamily
                         font.pixelSize: IslandStyle.fontCaption
                         color: root.mode === modelData.mode ? root.amber : IslandPalette.textSecondary
-                    }
-                    MouseArea {
-                        id: chipArea
-                        anchors.fill: parent
-                        onClicked: root.mode = modelData.mode
                     }
                 }
             }
@@ -59,21 +50,15 @@ Rectangle {
             font.weight: Font.DemiBold
             color: IslandPalette.textPrimary
             selectByMouse: true
-            Text {
-                textFormat: Text.PlainText
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
+            IslandText {
                 visible: parent.text.length === 0
                 text: qsTr("Value")
                 font: parent.font
                 color: IslandPalette.textTertiary
             }
         }
-        Text {
+        IslandText {
             objectName: "convertLine"
-            textFormat: Text.PlainText
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
             Layout.fillWidth: true
             // A long number breaks where it must rather than run past the edge.
             wrapMode: Text.WrapAtWordBoundaryOrAnywhere

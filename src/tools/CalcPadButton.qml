@@ -28,10 +28,7 @@ Item {
             height: root.height
             radius: IslandStyle.radius
             color: root.fill
-            Text {
-                textFormat: Text.PlainText
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
+            IslandText {
                 anchors.centerIn: parent
                 text: root.key.label
                 font.family: IslandStyle.roundedFamily

@@ -12,11 +12,8 @@ Item {
     readonly property bool isFraction: readout.isFraction
     implicitHeight: isFraction ? fraction.implicitHeight : line.implicitHeight
 
-    Text {
+    IslandText {
         id: line
-        textFormat: Text.PlainText
-        Accessible.role: Accessible.StaticText
-        Accessible.name: text
         visible: !root.isFraction
         anchors.fill: parent
         horizontalAlignment: Text.AlignRight
@@ -88,11 +85,8 @@ Item {
                                                   Math.min(ToolViews.calcWholeSize,
                                                            Math.floor(ToolViews.calcWholeSize * wholeRoom / wholeShownIdeal)))
 
-        Text {
+        IslandText {
             id: minus
-            textFormat: Text.PlainText
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
             visible: root.readout.negative
             anchors.verticalCenter: parent.verticalCenter
             text: "\u2212"
@@ -101,12 +95,9 @@ Item {
             font.weight: Font.DemiBold
             color: root.color
         }
-        Text {
+        IslandText {
             id: whole
             objectName: "whole"
-            textFormat: Text.PlainText
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
             visible: fraction.showsWhole
             anchors.verticalCenter: parent.verticalCenter
             width: Math.min(implicitWidth, fraction.wholeRoom)
@@ -125,12 +116,9 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             spacing: ToolViews.calcFractionGap
             readonly property real partWidth: Math.min(fraction.stackRoom, Math.max(num.implicitWidth, den.implicitWidth))
-            Text {
+            IslandText {
                 id: num
                 objectName: "numerator"
-                textFormat: Text.PlainText
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: Math.min(implicitWidth, stack.partWidth)
                 text: root.readout.num
@@ -146,12 +134,9 @@ Item {
                 height: IslandStyle.stroke
                 color: root.color
             }
-            Text {
+            IslandText {
                 id: den
                 objectName: "denominator"
-                textFormat: Text.PlainText
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: Math.min(implicitWidth, stack.partWidth)
                 text: root.readout.den

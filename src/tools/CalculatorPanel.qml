@@ -55,22 +55,16 @@ Item {
                 }
             }
             Item { Layout.fillWidth: true }
-            IslandPressStyle {
+            IslandButton {
                 keys: true
-                pressed: unitsArea.pressed
                 label: root.extras ? qsTr("Pad") : qsTr("Units")
-                onActivated: root.extras = !root.extras
+                onClicked: root.extras = !root.extras
                 IslandText {
                     objectName: "unitsToggle"
                     text: root.extras ? qsTr("Pad") : qsTr("Units")
                     font.family: IslandStyle.roundedFamily
                     font.pixelSize: IslandStyle.fontFootnote
                     color: root.amber
-                }
-                MouseArea {
-                    id: unitsArea
-                    anchors.fill: parent
-                    onClicked: root.extras = !root.extras
                 }
             }
             IslandIconButton {

@@ -56,21 +56,15 @@ Item {
                 }
             }
             Item { Layout.fillWidth: true; Layout.minimumWidth: IslandStyle.spacing }
-            IslandPressStyle {
+            IslandButton {
                 keys: true
-                pressed: clipboardArea.pressed
                 label: qsTr("Clipboard")
-                onActivated: root.clipboardHeld()
+                onClicked: root.clipboardHeld()
                 IslandText {
                     text: qsTr("Clipboard")
                     font.family: IslandStyle.roundedFamily
                     font.pixelSize: IslandStyle.fontFootnote
                     color: root.coral
-                }
-                MouseArea {
-                    id: clipboardArea
-                    anchors.fill: parent
-                    onClicked: root.clipboardHeld()
                 }
             }
             // "Clear" keeps its place while the pocket is empty, so that
@@ -79,22 +73,15 @@ Item {
             Item {
                 implicitWidth: clearText.implicitWidth
                 implicitHeight: clearText.implicitHeight
-                Text {
+                TextButton {
                     id: clearText
                     objectName: "clear"
-                    textFormat: Text.PlainText
-                    Accessible.role: Accessible.Button
-                    Accessible.name: text
-                    Accessible.onPressAction: root.store.clear()
                     visible: root.count > 0
                     text: qsTr("Clear")
                     font.family: IslandStyle.roundedFamily
                     font.pixelSize: IslandStyle.fontFootnote
                     color: IslandPalette.textSecondary
-                    MouseArea {
-                        anchors.fill: parent
-                        onClicked: root.store.clear()
-                    }
+                    onClicked: root.store.clear()
                 }
             }
         }

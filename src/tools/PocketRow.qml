@@ -67,13 +67,10 @@ Rectangle {
             anchors.rightMargin: 2 * IslandStyle.spacingMedium + IslandStyle.spacingTiny
             anchors.verticalCenter: parent.verticalCenter
             spacing: 1
-            Text {
+            IslandText {
                 width: parent.width
                 objectName: "name"
                 text: root.name
-                textFormat: Text.PlainText
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
                 elide: Text.ElideRight
                 maximumLineCount: 1
                 font.family: IslandStyle.roundedFamily
@@ -81,10 +78,7 @@ Rectangle {
                 font.weight: Font.Medium
                 color: IslandPalette.textPrimary
             }
-            Text {
-                textFormat: Text.PlainText
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
+            IslandText {
                 width: parent.width
                 objectName: "detail"
                 text: ToolViews.pocketDetail(root.isDirectory, root.byteCount, root.missing)
@@ -94,20 +88,18 @@ Rectangle {
                 color: root.missing ? IslandPalette.accent(IslandPalette.coral) : IslandPalette.textTertiary
             }
         }
-        Symbol {
+        IslandButton {
             id: cross
             objectName: "remove"
-            Accessible.role: Accessible.Button
-            Accessible.name: qsTr("Remove")
-            Accessible.onPressAction: root.remove()
+            keys: true
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
-            name: "xmark.circle.fill"
-            size: IslandStyle.fontSubhead
-            color: IslandPalette.textTertiary
-            MouseArea {
-                anchors.fill: parent
-                onClicked: root.remove()
+            label: qsTr("Remove")
+            onClicked: root.remove()
+            Symbol {
+                name: "xmark.circle.fill"
+                size: IslandStyle.fontSubhead
+                color: IslandPalette.textTertiary
             }
         }
     }

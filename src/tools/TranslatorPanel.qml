@@ -34,39 +34,37 @@ Item {
         onHoveredChanged: if (hovered) root.pointerEntered()
     }
 
-    component MenuLabel: Rectangle {
-        id: label
+    // A language's name that opens its menu.
+    component MenuLabel: IslandButton {
+        id: menuLabel
         property string text
-        signal clicked()
-        Accessible.role: Accessible.Button
-        Accessible.name: text
-        Accessible.onPressAction: label.clicked()
-        implicitWidth: labelRow.implicitWidth + 2 * IslandStyle.spacing
-        implicitHeight: labelRow.implicitHeight + 2 * IslandStyle.spacingSmall
-        radius: height / 2
-        color: IslandPalette.fill
-        Row {
-            id: labelRow
-            anchors.centerIn: parent
-            spacing: IslandStyle.spacingTiny
-            IslandText {
-                anchors.verticalCenter: parent.verticalCenter
-                text: label.text
-                maximumLineCount: 1
-                font.family: IslandStyle.roundedFamily
-                font.pixelSize: IslandStyle.fontFootnote
-                color: IslandPalette.textPrimary
+        keys: true
+        label: text
+        Rectangle {
+            implicitWidth: labelRow.implicitWidth + 2 * IslandStyle.spacing
+            implicitHeight: labelRow.implicitHeight + 2 * IslandStyle.spacingSmall
+            radius: height / 2
+            color: IslandPalette.fill
+            Row {
+                id: labelRow
+                anchors.centerIn: parent
+                spacing: IslandStyle.spacingTiny
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    textFormat: Text.PlainText
+                    text: menuLabel.text
+                    maximumLineCount: 1
+                    font.family: IslandStyle.roundedFamily
+                    font.pixelSize: IslandStyle.fontFootnote
+                    color: IslandPalette.textPrimary
+                }
+                Symbol {
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: "chevron.down"
+                    size: IslandStyle.fontMicro - 1
+                    color: IslandPalette.textPrimary
+                }
             }
-            Symbol {
-                anchors.verticalCenter: parent.verticalCenter
-                name: "chevron.down"
-                size: IslandStyle.fontMicro - 1
-                color: IslandPalette.textPrimary
-            }
-        }
-        MouseArea {
-            anchors.fill: parent
-            onClicked: label.clicked()
         }
     }
 
@@ -138,28 +136,15 @@ Item {
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: IslandStyle.spacing
-                IslandPressStyle {
-                    keys: true
+                TextButton {
                     objectName: "paste"
-                    pressed: pasteArea.pressed
-                    label: qsTr("Paste")
-                    onActivated: {
+                    text: qsTr("Paste")
+                    font.family: IslandStyle.roundedFamily
+                    font.pixelSize: IslandStyle.fontFootnote
+                    color: root.sky
+                    onClicked: {
                         root.engine.pasteFromClipboard()
                         root.focusInput()
-                    }
-                    IslandText {
-                        text: qsTr("Paste")
-                        font.family: IslandStyle.roundedFamily
-                        font.pixelSize: IslandStyle.fontFootnote
-                        color: root.sky
-                    }
-                    MouseArea {
-                        id: pasteArea
-                        anchors.fill: parent
-                        onClicked: {
-                            root.engine.pasteFromClipboard()
-                            root.focusInput()
-                        }
                     }
                 }
                 TextButton {
@@ -227,27 +212,16 @@ Item {
                     }
                 }
             }
-            IslandPressStyle {
-                keys: true
+            TextButton {
+                objectName: "translateButton"
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
-                pressed: translateArea.pressed
-                label: ToolViews.translateTitle(root.engine.busy)
-                onActivated: if (root.engine.canTranslate) root.engine.translate()
-                IslandText {
-                    objectName: "translateButton"
-                    text: ToolViews.translateTitle(root.engine.busy)
-                    font.family: IslandStyle.roundedFamily
-                    font.pixelSize: IslandStyle.fontBody
-                    font.weight: Font.Medium
-                    color: root.engine.canTranslate ? root.sky : IslandPalette.textTertiary
-                }
-                MouseArea {
-                    id: translateArea
-                    anchors.fill: parent
-                    enabled: root.engine.canTranslate
-                    onClicked: root.engine.translate()
-                }
+                text: ToolViews.translateTitle(root.engine.busy)
+                font.family: IslandStyle.roundedFamily
+                font.pixelSize: IslandStyle.fontBody
+                font.weight: Font.Medium
+                color: root.engine.canTranslate ? root.sky : IslandPalette.textTertiary
+                onClicked: if (root.engine.canTranslate) root.engine.translate()
             }
         }
 

@@ -44,11 +44,8 @@ Item {
                 anchors.rightMargin: IslandStyle.spacing
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 1
-                Text {
+                IslandText {
                     objectName: "title"
-                    textFormat: Text.PlainText
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
                     width: parent.width
                     text: root.texts.title
                     wrapMode: Text.WordWrap
@@ -57,11 +54,8 @@ Item {
                     font.weight: Font.DemiBold
                     color: IslandPalette.textPrimary
                 }
-                Text {
+                IslandText {
                     objectName: "subtitle"
-                    textFormat: Text.PlainText
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
                     width: parent.width
                     text: root.texts.subtitle
                     wrapMode: Text.WordWrap
@@ -72,11 +66,8 @@ Item {
             }
         }
 
-        Text {
+        IslandText {
             objectName: "detail"
-            textFormat: Text.PlainText
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
             visible: root.texts.detail.length > 0
             width: parent.width
             text: root.texts.detail
@@ -104,26 +95,22 @@ Item {
 
         Row {
             spacing: IslandStyle.spacing
-            IslandPressStyle {
+            IslandButton {
                 objectName: "primary"
                 width: primaryFill.width
                 height: primaryFill.height
                 enabled: root.texts.primaryEnabled
                 opacity: enabled ? 1 : IslandStyle.disabledOpacity
-                pressed: primaryArea.pressed
                 label: root.texts.primaryTitle
-                onActivated: root.updater.downloadOrOpen()
+                onClicked: root.updater.downloadOrOpen()
                 Rectangle {
                     id: primaryFill
                     width: primaryText.implicitWidth + 2 * IslandStyle.spacingLarge
                     height: primaryText.implicitHeight + 2 * IslandStyle.spacingSmall
                     radius: height / 2
                     color: root.yellow
-                    Text {
+                    IslandText {
                         id: primaryText
-                        textFormat: Text.PlainText
-                        Accessible.role: Accessible.StaticText
-                        Accessible.name: text
                         anchors.centerIn: parent
                         text: root.texts.primaryTitle
                         font.family: IslandStyle.roundedFamily
@@ -131,36 +118,17 @@ Item {
                         font.weight: Font.Medium
                         color: IslandPalette.onAccent
                     }
-                    MouseArea {
-                        id: primaryArea
-                        anchors.fill: parent
-                        onClicked: root.updater.downloadOrOpen()
-                    }
                 }
             }
-            IslandPressStyle {
+            TextButton {
                 anchors.verticalCenter: parent.verticalCenter
-                width: laterText.implicitWidth
-                height: laterText.implicitHeight
-                pressed: laterArea.pressed
-                label: laterText.text
-                onActivated: root.dismissed()
-                Text {
-                    id: laterText
-                    textFormat: Text.PlainText
-                    Accessible.role: Accessible.StaticText
-                    Accessible.name: text
-                    text: qsTr("Later")
-                    font.family: IslandStyle.roundedFamily
-                    font.pixelSize: IslandStyle.fontBody
-                    font.weight: Font.Medium
-                    color: IslandPalette.textSecondary
-                    MouseArea {
-                        id: laterArea
-                        anchors.fill: parent
-                        onClicked: root.dismissed()
-                    }
-                }
+                keys: false
+                text: qsTr("Later")
+                font.family: IslandStyle.roundedFamily
+                font.pixelSize: IslandStyle.fontBody
+                font.weight: Font.Medium
+                color: IslandPalette.textSecondary
+                onClicked: root.dismissed()
             }
         }
     }

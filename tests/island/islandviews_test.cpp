@@ -141,7 +141,11 @@ TEST_F(IslandViewTest, TemperatureDigitsEditorSpacingAndMirrorClose)
     ASSERT_TRUE(mirror);
     auto *close = mirror->findChild<QQuickItem *>("mirrorClose");
     ASSERT_TRUE(close);
-    EXPECT_TRUE(QString::fromLatin1(close->metaObject()->className()).startsWith("IslandPressStyle"));
+    // A button in the press style.
+    const QMetaObject *meta = close->metaObject();
+    while (meta && !QString::fromLatin1(meta->className()).startsWith("IslandPressStyle"))
+        meta = meta->superClass();
+    EXPECT_TRUE(meta);
     EXPECT_TRUE(itemWithText(close, "Close"));
     EXPECT_TRUE(warnings().isEmpty()) << warnings().join('\n').toStdString();
 }
