@@ -68,14 +68,16 @@ protected:
             all += QLatin1Char('|') + allText(child);
         return all;
     }
-    // The panel's items of a QML type.
+    // The panel's items of a QML type, or of a C++ type and whatever QML
+    // type is made of it.
     QList<QQuickItem *> items(const char *type, QQuickItem *root = nullptr) const
     {
         if (!root)
             root = qobject_cast<QQuickItem *>(view.get());
         QList<QQuickItem *> found;
         for (QQuickItem *child : root ? root->childItems() : QList<QQuickItem *>()) {
-            if (QString::fromLatin1(child->metaObject()->className()).startsWith(QLatin1String(type)))
+            if (QString::fromLatin1(child->metaObject()->className()).startsWith(QLatin1String(type))
+                || child->inherits(type))
                 found << child;
             found << items(type, child);
         }
