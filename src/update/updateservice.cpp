@@ -57,6 +57,7 @@ UpdateService::UpdateService(platform::IWebFetcher *fetcher, QNetworkAccessManag
                          .value_or(0))
     , m_downloadsFolder(options.downloadsFolder)
     , m_temporaryFolder(options.temporaryFolder.isEmpty() ? QDir::tempPath() : options.temporaryFolder)
+    , m_stallTimeoutMs(options.stallTimeoutMs)
 {
 }
 
@@ -251,7 +252,7 @@ void UpdateService::startDownload()
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     // Qt's transfer time-out counts from the last data received: a stall.
-    request.setTransferTimeout(DownloadStallTimeoutMs);
+    request.setTransferTimeout(m_stallTimeoutMs);
     QNetworkReply *reply = m_network->get(request);
     reply->setParent(this);
     // The network waits while this much is unread, so a fast server never
@@ -341,6 +342,9 @@ void UpdateService::onDownloadFinished(QNetworkReply *reply)
         failure = HttpFailedMessage.arg(m_downloadHttpError);
     else if (m_downloadWriteFailed)
         failure = SaveFailedMessage;
+    // Only the stall limit cancels a transfer of ours without saying why.
+    else if (reply->error() == QNetworkReply::OperationCanceledError || reply->error() == QNetworkReply::TimeoutError)
+        failure = StalledMessage;
     else if (reply->error() != QNetworkReply::NoError || code < 200 || code > 299)
         failure = DownloadFailedMessage;
     if (!failure.isEmpty()) {

@@ -51,6 +51,8 @@ public:
     static inline const QString HttpFailedMessage = QStringLiteral("Download failed: the server answered %1");
     // The image's address led to a host other than the update host's.
     static inline const QString OtherHostMessage = QStringLiteral("Update file is on another host");
+    // No data came for the stall limit.
+    static inline const QString StalledMessage = QStringLiteral("Download stalled: the server stopped sending");
 
     static constexpr int CheckTimeoutMs = 12000;
     // A download ends when no data has come for this long; however long it
@@ -72,6 +74,8 @@ public:
         // and verified.
         QString downloadsFolder;
         QString temporaryFolder;
+        // How long a download may go without data before it ends.
+        int stallTimeoutMs = DownloadStallTimeoutMs;
     };
 
     // Checks go through fetcher, downloads through network. Hashing and
@@ -146,6 +150,7 @@ private:
     qint64 m_currentBuild = 0;
     QString m_downloadsFolder;
     QString m_temporaryFolder;
+    int m_stallTimeoutMs;
 
     UpdateStatus m_status;
     std::optional<UpdateManifest> m_latest;
