@@ -265,6 +265,7 @@ void UpdateService::startDownload()
     m_downloadHttpError = 0;
     m_downloadOffHost = false;
     m_downloadWriteFailed = false;
+    m_downloadReadQueued = false;
     platform::followRedirectsOnHost(reply, [this, reply] {
         if (m_download == reply)
             m_downloadOffHost = true;
@@ -278,7 +279,7 @@ void UpdateService::startDownload()
     connect(reply, &QNetworkReply::finished, this, [this, reply] { onDownloadFinished(reply); });
 }
 
-void UpdateService::onDownloadData()
+void UpdateService::onDownloadData(bool all)
 {
     if (m_downloadHttpError || m_downloadWriteFailed || !m_downloadFile->isOpen())
         return;
@@ -289,17 +290,32 @@ void UpdateService::onDownloadData()
         m_download->abort();
         return;
     }
-    QByteArray piece(qMin(DownloadPieceBytes, qMax<qint64>(m_download->bytesAvailable(), 1)), Qt::Uninitialized);
-    while (m_download->bytesAvailable() > 0) {
+    // One piece a turn of the event loop: a write the disk holds up (its
+    // cache full of data still to be written) keeps the island waiting for
+    // one piece at most. The rest waits for the next turn, or, at the end,
+    // goes at once.
+    QByteArray piece(qMin(DownloadWriteBytes, qMax<qint64>(m_download->bytesAvailable(), 1)), Qt::Uninitialized);
+    do {
         const qint64 n = m_download->read(piece.data(), piece.size());
         if (n <= 0)
-            break;
+            return;
         if (m_downloadFile->write(piece.constData(), n) != n) {
             // A full disk: nothing sound can come of the rest.
             m_downloadWriteFailed = true;
             m_download->abort();
             return;
         }
+    } while (all && m_download->bytesAvailable() > 0);
+    if (m_download->bytesAvailable() > 0 && !m_downloadReadQueued) {
+        m_downloadReadQueued = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this, reply = m_download] {
+                m_downloadReadQueued = false;
+                if (reply && m_download == reply)
+                    onDownloadData();
+            },
+            Qt::QueuedConnection);
     }
 }
 
@@ -324,7 +340,7 @@ void UpdateService::onDownloadFinished(QNetworkReply *reply)
     reply->deleteLater();
     if (reply != m_download)
         return;
-    onDownloadData();
+    onDownloadData(true);
     const int code = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (!m_downloadHttpError && code >= 400)
         m_downloadHttpError = code;

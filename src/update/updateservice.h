@@ -61,6 +61,8 @@ public:
     // The most a download holds in memory at once: the rest waits in the
     // network until the file has taken this.
     static constexpr qint64 DownloadPieceBytes = 1 << 20;
+    // The most written to the disk in one turn of the event loop.
+    static constexpr qint64 DownloadWriteBytes = 256 << 10;
 
     struct Options {
         // Where the manifest lies ("/update.json" below it); its host and
@@ -132,7 +134,8 @@ private:
     UpdateManifest latestOrEmpty() const { return m_latest.value_or(UpdateManifest()); }
     void finishCheck(const platform::WebAnswer &answer, bool prompt);
     void checkFailed(NetFailure failure);
-    void onDownloadData();
+    // all: everything received, not one piece (at the end).
+    void onDownloadData(bool all = false);
     void onDownloadProgress(QNetworkReply *reply, qint64 received, qint64 total);
     void onDownloadFinished(QNetworkReply *reply);
     void onDownloadRedirected(QNetworkReply *reply, const QUrl &to);
@@ -174,4 +177,6 @@ private:
     int m_downloadHttpError = 0;
     bool m_downloadOffHost = false;
     bool m_downloadWriteFailed = false;
+    // A turn to read the rest of what came is asked for.
+    bool m_downloadReadQueued = false;
 };
