@@ -290,6 +290,20 @@ TEST_F(ZipRoundTripTest, AnArchiveCutShortLeavesNothingUnderItsName)
         PartFile::clearLeftovers({tempPath("out")});
         EXPECT_TRUE(left().isEmpty());
     }, &why)) << why.toStdString();
+
+    // A writer that has ended but that its parent has not collected yet
+    // (a zombie) has ended too.
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    const auto zombie = [&] {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(child));
+        return stat.open(QIODevice::ReadOnly) && stat.readAll().contains(") Z");
+    };
+    ASSERT_TRUE(waitUntil(zombie, 10000));
+    writeFile(tempPath("out/.c.zip.%1-1.pavlet-part").arg(child), "part");
+    EXPECT_EQ(PartFile::clearLeftovers({tempPath("out")}), 1);
+    ::waitpid(child, nullptr, 0);
 }
 
 // ---- External programs ----
