@@ -46,6 +46,20 @@ bool fail(const QByteArray &part, QString *error, int why)
     return false;
 }
 
+// Whether the process that wrote a part has ended: it is gone, or only its
+// exit status is left for a parent that has not collected it yet.
+bool writerEnded(qint64 pid)
+{
+    if (::kill(pid_t(pid), 0) != 0)
+        return errno == ESRCH;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = stat.readAll();
+    const qsizetype end = line.lastIndexOf(')');
+    return end > 0 && end + 2 < line.size() && (line.at(end + 2) == 'Z' || line.at(end + 2) == 'X');
+}
+
 } // namespace
 
 QString pathFor(const QString &finalPath)
@@ -136,7 +150,7 @@ int clearLeftovers(const QStringList &folders)
             const QString name = QFile::decodeName(entry->d_name);
             qint64 pid = 0;
             // A writer still running (another instance) keeps its part.
-            if (isPart(name, &pid) && pid != self && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH)
+            if (isPart(name, &pid) && pid != self && writerEnded(pid))
                 parts.append(name);
         }
         ::closedir(dir);

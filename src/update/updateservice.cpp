@@ -57,6 +57,7 @@ UpdateService::UpdateService(platform::IWebFetcher *fetcher, QNetworkAccessManag
                          .value_or(0))
     , m_downloadsFolder(options.downloadsFolder)
     , m_temporaryFolder(options.temporaryFolder.isEmpty() ? QDir::tempPath() : options.temporaryFolder)
+    , m_stallTimeoutMs(options.stallTimeoutMs)
 {
 }
 
@@ -251,7 +252,7 @@ void UpdateService::startDownload()
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     // Qt's transfer time-out counts from the last data received: a stall.
-    request.setTransferTimeout(DownloadStallTimeoutMs);
+    request.setTransferTimeout(m_stallTimeoutMs);
     QNetworkReply *reply = m_network->get(request);
     reply->setParent(this);
     // The network waits while this much is unread, so a fast server never
@@ -264,6 +265,7 @@ void UpdateService::startDownload()
     m_downloadHttpError = 0;
     m_downloadOffHost = false;
     m_downloadWriteFailed = false;
+    m_downloadReadQueued = false;
     platform::followRedirectsOnHost(reply, [this, reply] {
         if (m_download == reply)
             m_downloadOffHost = true;
@@ -277,7 +279,7 @@ void UpdateService::startDownload()
     connect(reply, &QNetworkReply::finished, this, [this, reply] { onDownloadFinished(reply); });
 }
 
-void UpdateService::onDownloadData()
+void UpdateService::onDownloadData(bool all)
 {
     if (m_downloadHttpError || m_downloadWriteFailed || !m_downloadFile->isOpen())
         return;
@@ -288,17 +290,32 @@ void UpdateService::onDownloadData()
         m_download->abort();
         return;
     }
-    QByteArray piece(qMin(DownloadPieceBytes, qMax<qint64>(m_download->bytesAvailable(), 1)), Qt::Uninitialized);
-    while (m_download->bytesAvailable() > 0) {
+    // One piece a turn of the event loop: a write the disk holds up (its
+    // cache full of data still to be written) keeps the island waiting for
+    // one piece at most. The rest waits for the next turn, or, at the end,
+    // goes at once.
+    QByteArray piece(qMin(DownloadWriteBytes, qMax<qint64>(m_download->bytesAvailable(), 1)), Qt::Uninitialized);
+    do {
         const qint64 n = m_download->read(piece.data(), piece.size());
         if (n <= 0)
-            break;
+            return;
         if (m_downloadFile->write(piece.constData(), n) != n) {
             // A full disk: nothing sound can come of the rest.
             m_downloadWriteFailed = true;
             m_download->abort();
             return;
         }
+    } while (all && m_download->bytesAvailable() > 0);
+    if (m_download->bytesAvailable() > 0 && !m_downloadReadQueued) {
+        m_downloadReadQueued = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this, reply = m_download] {
+                m_downloadReadQueued = false;
+                if (reply && m_download == reply)
+                    onDownloadData();
+            },
+            Qt::QueuedConnection);
     }
 }
 
@@ -323,7 +340,7 @@ void UpdateService::onDownloadFinished(QNetworkReply *reply)
     reply->deleteLater();
     if (reply != m_download)
         return;
-    onDownloadData();
+    onDownloadData(true);
     const int code = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (!m_downloadHttpError && code >= 400)
         m_downloadHttpError = code;
@@ -341,6 +358,9 @@ void UpdateService::onDownloadFinished(QNetworkReply *reply)
         failure = HttpFailedMessage.arg(m_downloadHttpError);
     else if (m_downloadWriteFailed)
         failure = SaveFailedMessage;
+    // Only the stall limit cancels a transfer of ours without saying why.
+    else if (reply->error() == QNetworkReply::OperationCanceledError || reply->error() == QNetworkReply::TimeoutError)
+        failure = StalledMessage;
     else if (reply->error() != QNetworkReply::NoError || code < 200 || code > 299)
         failure = DownloadFailedMessage;
     if (!failure.isEmpty()) {

@@ -51,6 +51,8 @@ public:
     static inline const QString HttpFailedMessage = QStringLiteral("Download failed: the server answered %1");
     // The image's address led to a host other than the update host's.
     static inline const QString OtherHostMessage = QStringLiteral("Update file is on another host");
+    // No data came for the stall limit.
+    static inline const QString StalledMessage = QStringLiteral("Download stalled: the server stopped sending");
 
     static constexpr int CheckTimeoutMs = 12000;
     // A download ends when no data has come for this long; however long it
@@ -59,6 +61,8 @@ public:
     // The most a download holds in memory at once: the rest waits in the
     // network until the file has taken this.
     static constexpr qint64 DownloadPieceBytes = 1 << 20;
+    // The most written to the disk in one turn of the event loop.
+    static constexpr qint64 DownloadWriteBytes = 256 << 10;
 
     struct Options {
         // Where the manifest lies ("/update.json" below it); its host and
@@ -72,6 +76,8 @@ public:
         // and verified.
         QString downloadsFolder;
         QString temporaryFolder;
+        // How long a download may go without data before it ends.
+        int stallTimeoutMs = DownloadStallTimeoutMs;
     };
 
     // Checks go through fetcher, downloads through network. Hashing and
@@ -128,7 +134,8 @@ private:
     UpdateManifest latestOrEmpty() const { return m_latest.value_or(UpdateManifest()); }
     void finishCheck(const platform::WebAnswer &answer, bool prompt);
     void checkFailed(NetFailure failure);
-    void onDownloadData();
+    // all: everything received, not one piece (at the end).
+    void onDownloadData(bool all = false);
     void onDownloadProgress(QNetworkReply *reply, qint64 received, qint64 total);
     void onDownloadFinished(QNetworkReply *reply);
     void onDownloadRedirected(QNetworkReply *reply, const QUrl &to);
@@ -146,6 +153,7 @@ private:
     qint64 m_currentBuild = 0;
     QString m_downloadsFolder;
     QString m_temporaryFolder;
+    int m_stallTimeoutMs;
 
     UpdateStatus m_status;
     std::optional<UpdateManifest> m_latest;
@@ -169,4 +177,6 @@ private:
     int m_downloadHttpError = 0;
     bool m_downloadOffHost = false;
     bool m_downloadWriteFailed = false;
+    // A turn to read the rest of what came is asked for.
+    bool m_downloadReadQueued = false;
 };

@@ -4,7 +4,10 @@
 #include "filewindow.h"
 #include "support/takesound.h"
 
+#include "app/appdelegate.h"
+#include "app/compositionroot.h"
 #include "core/userdefaults.h"
+#include "support/patience.h"
 #include "island/notchviewmodel.h"
 #include "media/voicememoengine.h"
 #include "tools/pocketstore.h"
@@ -17,6 +20,7 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QThread>
 #include <QTimer>
 #include <cmath>
@@ -151,6 +155,55 @@ TEST(ZipCard, PickCancelledThenPickedZipsIntoDownloads)
              unzip.start("unzip", {"-Z1", zip});
              ASSERT_TRUE(unzip.waitForFinished(10000));
              EXPECT_EQ(unzip.readAllStandardOutput(), "bad\xFF\xFEname.txt\ngood.txt\n") << "each selected file, in the list's order";
+         }},
+    });
+}
+
+// Ctrl+Q while a long zip runs: the program ends at once, and the archive
+// under way goes with it: neither it nor a part of it is left in Downloads.
+TEST(ZipCard, QuittingDuringALongZipEndsPromptlyAndLeavesNothing)
+{
+    Journey j(onlyCard("compress"));
+    ASSERT_TRUE(j.start());
+    const QString big = j.folder("Documents/big.bin"); // holes: made at once, yet a long zip
+    QFile file(big);
+    ASSERT_TRUE(QDir().mkpath(j.folder("Documents")) && file.open(QIODevice::WriteOnly) && file.resize(qint64(32) << 30));
+    file.close();
+    const QString downloads = j.folder("Downloads");
+    const auto inDownloads = [&] { return QDir(downloads).entryList(QDir::Files | QDir::Hidden); };
+    QSignalSpy quits(&j.root().delegate(), &AppDelegate::quitRequested);
+    walk(j, {
+        {"Pick the big file", [&](Journey &j) {
+             ASSERT_TRUE(j.openHome());
+             j.whenDialogShows([&](const Journey::Dialog &dialog) {
+                 j.hands().moveTo(dialog.frame.center(), 8);
+                 j.hands().type(big);
+                 j.hands().key("Return");
+             });
+             j.click(j.text("Pick"));
+         },
+         [&](Journey &j) {
+             EXPECT_TRUE(j.waitFor([&] { return inDownloads().size() == 1 && QFileInfo(downloads + "/" + inDownloads().first()).size() > 0; },
+                                   15000, "the archive's part to grow"));
+         }},
+        {"Ctrl+Q on Home", [&](Journey &j) {
+             ASSERT_TRUE(j.openHome());
+             j.hands().key("q", false, true);
+             ASSERT_TRUE(j.waitFor([&] { return quits.count() == 1; }, 3000, "the quit"));
+         },
+         [&](Journey &j) {
+             // As the program ends after its event loop: the island goes, then the rest.
+             QElapsedTimer ending;
+             ending.start();
+             qint64 took = -1;
+             QStringList left;
+             ASSERT_TRUE(j.restart([&] {
+                 took = ending.elapsed();
+                 left = inDownloads();
+             }));
+             EXPECT_LT(took, Patience::turnBound(3000));
+             EXPECT_EQ(left, QStringList{});
+             EXPECT_EQ(inDownloads(), QStringList{});
          }},
     });
 }

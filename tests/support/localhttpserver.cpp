@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QSslKey>
 #include <QSslServer>
+#include <QSslSocket>
+#include <memory>
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -196,24 +198,58 @@ void LocalHttpServer::onReadyRead(QTcpSocket *socket)
 
 void LocalHttpServer::respond(QTcpSocket *socket, const Reply &reply)
 {
+    const qint64 size = reply.streamed ? reply.streamedSize : reply.body.size();
     QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
     out += "Content-Type: " + reply.contentType + "\r\n";
     if (!reply.omitLength)
-        out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+        out += "Content-Length: " + QByteArray::number(size) + "\r\n";
     out += "Connection: close\r\n";
     for (const auto &[name, value] : reply.headers)
         out += name + ": " + value + "\r\n";
     out += "\r\n";
+    const auto piece = [reply](qint64 offset, qint64 length) {
+        return reply.streamed ? reply.streamed(offset, length) : reply.body.mid(offset, length);
+    };
     if (reply.trickleMs > 0) {
         socket->write(out);
         auto *drip = new QTimer(socket);
-        connect(drip, &QTimer::timeout, socket, [socket, body = reply.body, sent = qsizetype(0)]() mutable {
-            sent < body.size() ? void(socket->write(body.mid(sent++, 1))) : socket->disconnectFromHost();
+        connect(drip, &QTimer::timeout, socket, [socket, piece, size, step = reply.tricklePiece, sent = qint64(0)]() mutable {
+            if (sent >= size) {
+                socket->disconnectFromHost();
+                return;
+            }
+            socket->write(piece(sent, qMin<qint64>(step, size - sent)));
+            sent += step;
         });
         drip->start(reply.trickleMs);
         return;
     }
-    out += reply.cutAfter < 0 ? reply.body : reply.body.left(reply.cutAfter);
+    const qint64 end = reply.cutAfter < 0 ? size : qMin<qint64>(reply.cutAfter, size);
+    if (reply.streamed) {
+        // Another piece whenever the socket has passed on most of the last.
+        const qint64 Piece = 256 << 10;
+        socket->write(out);
+        auto sent = std::make_shared<qint64>(0);
+        // A TLS socket counts what it has yet to encrypt and what it has
+        // encrypted apart.
+        auto *tls = qobject_cast<QSslSocket *>(socket);
+        const auto waiting = [socket, tls] { return socket->bytesToWrite() + (tls ? tls->encryptedBytesToWrite() : 0); };
+        const auto feed = [socket, piece, sent, end, hold = reply.holdOpen, Piece, waiting] {
+            while (*sent < end && waiting() < Piece) {
+                const qint64 length = qMin(Piece, end - *sent);
+                socket->write(piece(*sent, length));
+                *sent += length;
+            }
+            if (*sent >= end && !hold && socket->state() == QAbstractSocket::ConnectedState)
+                socket->disconnectFromHost();
+        };
+        connect(socket, &QIODevice::bytesWritten, socket, feed);
+        if (tls)
+            connect(tls, &QSslSocket::encryptedBytesWritten, socket, feed);
+        feed();
+        return;
+    }
+    out += piece(0, end);
     socket->write(out);
     if (reply.cutAfter >= 0 && reply.holdOpen)
         return;

@@ -50,6 +50,14 @@ public:
         bool holdOpen = false;
         // Send the body one byte every trickleMs milliseconds (0: at once).
         int trickleMs = 0;
+        // With trickleMs: this many bytes at a time.
+        qsizetype tricklePiece = 1;
+        // A body of streamedSize bytes made while it is sent, a piece at a
+        // time (the bytes at an offset, of a length), in place of body: a
+        // large one is never held whole, and is sent as fast as the client
+        // takes it.
+        qint64 streamedSize = -1;
+        std::function<QByteArray(qint64 offset, qint64 length)> streamed;
     };
 
     explicit LocalHttpServer(QObject *parent = nullptr);

@@ -1,3 +1,4 @@
+#include "support/killrun.h"
 #include "support/qmlwarnings.h"
 
 #include <QApplication>
@@ -88,7 +89,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     std::unique_ptr<OwnXServer> xserver;
-    if (ownXServer && !qEnvironmentVariableIsEmpty("DISPLAY") && !GTEST_FLAG_GET(list_tests))
+    if (ownXServer && !qEnvironmentVariableIsEmpty("DISPLAY") && !GTEST_FLAG_GET(list_tests)
+        && qEnvironmentVariableIsEmpty("PAVLET_KILLRUN_ROLE"))
         xserver = std::make_unique<OwnXServer>();
     QStandardPaths::setTestModeEnabled(true);
     QmlWarnings::install();
@@ -97,7 +99,9 @@ int main(int argc, char **argv)
         QApplication app(argc, argv);
         QApplication::setOrganizationName("Pavlet");
         QApplication::setApplicationName("Pavlet");
-        status = RUN_ALL_TESTS();
+        // Started again by a test of its own to be killed mid-way.
+        const std::optional<int> role = KillRun::runAskedRole();
+        status = role ? *role : RUN_ALL_TESTS();
     }
     return status;
 }

@@ -1,6 +1,7 @@
 #include "fakes/fakeclipboard.h"
 #include "core/executor.h"
 #include "fakes/inlineexecutor.h"
+#include "support/killrun.h"
 #include "support/pavlettest.h"
 #include "support/qtprinters.h"
 #include "tools/pocketstore.h"
@@ -11,6 +12,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <cstdio>
@@ -351,6 +353,18 @@ TEST_F(PocketTest, ClipboardPrefersFilesThenImageThenText)
     EXPECT_EQ(store->lastError(), QString("Couldn't read the clipboard"));
 }
 
+// Holds the file named third in the pocket folder named second, with the
+// defaults file named first, as a drop does.
+const KillRun::Role pocketRole("pocket", [](const QStringList &arguments) {
+    UserDefaults defaults(arguments.value(0));
+    FakeClock clock;
+    FakeClipboard clipboard;
+    InlineExecutor executor;
+    PocketStore store(&defaults, &clock, &clipboard, arguments.value(1), &executor);
+    KillRun::started();
+    return store.ingest({QUrl::fromLocalFile(arguments.value(2))}) ? 0 : 1;
+});
+
 // The list lives in a log of its own beside the copies. After a restart it
 // is exactly what the folder holds: a copy gone is dropped, a whole copy the
 // index never named (a kill before it was written) is listed first, a copy
@@ -386,6 +400,40 @@ TEST_F(PocketTest, AfterARestartTheListIsWhatThePocketHolds)
     EXPECT_EQ(filenames(*moved), (QStringList{"late.txt", "a.txt"}));
     EXPECT_TRUE(defaults->dataValue(PocketStore::IndexKey).isEmpty());
     EXPECT_TRUE(QFile::exists(PocketStore::indexPath(pocketFolder())));
+
+    // Killed at any moment of a drop: after the restart the copy is either
+    // listed and whole or neither listed nor left.
+    QFile big(tempPath("src/big.bin"));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    QByteArray noise(16 << 20, Qt::Uninitialized);
+    QRandomGenerator bytes(3);
+    for (int i = 0; i < 4; ++i) {
+        bytes.fillRange(reinterpret_cast<quint32 *>(noise.data()), noise.size() / 4);
+        ASSERT_EQ(big.write(noise), noise.size());
+    }
+    big.close();
+    QString why;
+    const QStringList arguments{tempPath("child-defaults.json"), tempPath("killed"), big.fileName()};
+    ASSERT_TRUE(KillRun::killRepeatedly("pocket", arguments, 20, [&](const KillRun::Kill &kill) {
+        SCOPED_TRACE(kill.describe().toStdString());
+        const QString folder = tempPath("killed");
+        {
+            PocketStore restarted(defaults.get(), &clock, &clipboard, folder, &executor);
+            for (const PocketItem &item : restarted.items()) {
+                EXPECT_EQ(item.filename, "big.bin");
+                EXPECT_EQ(item.byteCount, big.size());
+                EXPECT_EQ(QFileInfo(QDir(folder).filePath(item.filename)).size(), big.size());
+            }
+            EXPECT_EQ(restarted.items().size(), QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size());
+            QStringList work = QDir(PocketStore::workFolder(folder)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+            work.removeAll("index");
+            EXPECT_TRUE(work.isEmpty()) << work.join(", ").toStdString();
+            if (kill.finishedWith) {
+                EXPECT_EQ(restarted.items().size(), 1);
+            }
+            restarted.clear();
+        }
+    }, &why)) << why.toStdString();
 }
 
 // An index that cannot be written is said so; the next start lists what

@@ -1,4 +1,5 @@
 #include "canvas/canvascredentials.h"
+#include "core/partfile.h"
 #include "core/appnotifications.h"
 #include "fakes/fakeapplauncher.h"
 #include "fakes/fakepermissionbackend.h"
@@ -6,7 +7,9 @@
 #include "fakes/qtwebfetcher.h"
 #include "store/appsettings.h"
 #include "store/permissioncenter.h"
+#include "support/killrun.h"
 #include "support/localhttpserver.h"
+#include "support/patience.h"
 #include "support/pavlettest.h"
 #include "support/qmleval.h"
 #include "support/smallfilesystem.h"
@@ -19,10 +22,109 @@
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkReply>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QThread>
+#include <QTimer>
 
 namespace {
 
 using Kind = UpdateStatus::Kind;
+
+// A made-up image of any size, never held whole: its bytes at an offset.
+QByteArray imageBytes(qint64 offset, qint64 length)
+{
+    static const QByteArray pattern = [] {
+        QByteArray bytes(1 << 20, Qt::Uninitialized);
+        QRandomGenerator(11).fillRange(reinterpret_cast<quint32 *>(bytes.data()), bytes.size() / 4);
+        return bytes;
+    }();
+    QByteArray out(length, Qt::Uninitialized);
+    for (qint64 i = 0; i < length; ++i)
+        out[i] = char(pattern[(offset + i) & (pattern.size() - 1)] + char((offset + i) >> 20));
+    return out;
+}
+QByteArray imageDigest(qint64 size)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (qint64 at = 0; at < size; at += 1 << 20)
+        hash.addData(imageBytes(at, qMin<qint64>(1 << 20, size - at)));
+    return hash.result().toHex();
+}
+LocalHttpServer::Reply streamedImage(qint64 size)
+{
+    LocalHttpServer::Reply reply;
+    reply.contentType = "application/octet-stream";
+    reply.streamedSize = size;
+    reply.streamed = imageBytes;
+    return reply;
+}
+
+qint64 residentBytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    }
+    return -1;
+}
+
+// Downloads to the folder named second what the update host at the address
+// named first offers, as the island's button does; 0 once it is ready.
+const KillRun::Role updateRole("update", [](const QStringList &arguments) {
+    LocalHttpServer::trustTestCertificate();
+    QNetworkAccessManager network;
+    QtWebFetcher fetcher{&network};
+    FakeClock clock;
+    FakeScheduler scheduler{clock};
+    FakeAppLauncher desktop;
+    UpdateService::Options options;
+    options.updateBase = QUrl(arguments.value(0));
+    options.currentVersion = "1.4.0";
+    options.downloadsFolder = arguments.value(1);
+    UpdateService service(&fetcher, &network, &scheduler, &desktop, options);
+    service.check(false);
+    if (!waitUntil([&] { return service.status().is(Kind::available); }))
+        return 2;
+    KillRun::started();
+    service.downloadOrOpen();
+    waitUntil([&] { return !service.status().is(Kind::downloading); });
+    return service.status().is(Kind::ready) ? 0 : 1;
+});
+
+// A server on a thread of its own, so that the test's main thread runs
+// only the downloading side.
+class ServerThread {
+public:
+    explicit ServerThread(const LocalHttpServer::Reply &image)
+    {
+        m_server->moveToThread(&m_thread);
+        m_thread.start();
+        QMetaObject::invokeMethod(
+            m_server,
+            [this, image] {
+                listening = m_server->listenTls();
+                m_server->setReply("/Pavlet.dmg", image);
+                url = m_server->url("/Pavlet.dmg");
+            },
+            Qt::BlockingQueuedConnection);
+    }
+    ~ServerThread()
+    {
+        m_server->deleteLater();
+        m_thread.quit();
+        m_thread.wait();
+    }
+    bool listening = false;
+    QUrl url;
+
+private:
+    QThread m_thread;
+    LocalHttpServer *m_server = new LocalHttpServer;
+};
 
 // An update host on 127.0.0.1 over TLS, with a service that runs version
 // 1.4.0, build 20.
@@ -40,9 +142,10 @@ protected:
         makeService();
     }
     // A fresh service, as at a new start of the program.
-    void makeService()
+    void makeService(int stallMs = UpdateService::DownloadStallTimeoutMs)
     {
         UpdateService::Options options;
+        options.stallTimeoutMs = stallMs;
         options.updateBase = server.baseUrl();
         options.currentVersion = "1.4.0";
         options.currentBuild = "20";
@@ -363,6 +466,17 @@ TEST_F(UpdateServiceTest, ABrokenOffDownloadKeepsTheOlderImage)
     press();
     EXPECT_EQ(service->status(), UpdateStatus::failed("Download didn't finish"));
 
+    // A server that stops sending but holds the connection.
+    makeService(300);
+    check(false);
+    LocalHttpServer::Reply stalled = LocalHttpServer::json(image);
+    stalled.cutAfter = image.size() / 2;
+    stalled.holdOpen = true;
+    server.setReply("/Pavlet.dmg", stalled);
+    press();
+    EXPECT_EQ(service->status(), UpdateStatus::failed("Download stalled: the server stopped sending"));
+    EXPECT_EQ(savedBytes(), "older");
+
     // A full disk.
     serveImage(image);
     SmallFileSystem disk(tempPath("Downloads"));
@@ -479,4 +593,92 @@ TEST_F(UpdateServiceTest, StateReadsFromQml)
               "1.5.0|7|true");
     eval("updater.dismiss()");
     EXPECT_FALSE(service->wantsPrompt());
+}
+
+// Only a stall ends a download: one that trickles in for many times the
+// stall limit finishes.
+TEST_F(UpdateServiceTest, ASlowDownloadFinishes)
+{
+    makeService(1000);
+    const QByteArray image = offerImage(120000);
+    LocalHttpServer::Reply slow = LocalHttpServer::json(image);
+    slow.contentType = "application/octet-stream";
+    slow.trickleMs = 40;
+    slow.tricklePiece = 1200;
+    server.setReply("/Pavlet.dmg", slow);
+    QElapsedTimer took;
+    took.start();
+    press();
+    EXPECT_TRUE(service->status().is(Kind::ready)) << service->status().message.toStdString();
+    EXPECT_GT(took.elapsed(), 3000);
+    EXPECT_EQ(savedBytes(), image);
+}
+
+// A 2 GiB image from a fast server: the main thread never waits long and
+// memory stays where it was, during the download and after.
+TEST_F(UpdateServiceTest, ALargeFastDownloadKeepsTheMainThreadFreeAndMemoryFlat)
+{
+    constexpr qint64 size = qint64(2) << 30;
+    ServerThread fast(streamedImage(size));
+    ASSERT_TRUE(fast.listening);
+    serveManifest(manifest("1.5.0", 1, imageDigest(size), fast.url.toString()));
+    check(false);
+    ASSERT_TRUE(service->status().is(Kind::available));
+
+    const qint64 before = residentBytes();
+    qint64 most = before;
+    qint64 longestGap = 0;
+    QElapsedTimer sinceTurn;
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        longestGap = qMax(longestGap, sinceTurn.restart());
+        most = qMax(most, residentBytes());
+    });
+    Patience::IdleWatch idle;
+    sinceTurn.start();
+    probe.start(5);
+    service->downloadOrOpen();
+    ASSERT_TRUE(waitUntil([&] { return !service->status().is(Kind::downloading); }, 600000));
+    probe.stop();
+    EXPECT_TRUE(service->status().is(Kind::ready)) << service->status().message.toStdString();
+    EXPECT_EQ(QFileInfo(savedImage()).size(), size);
+    EXPECT_LT(longestGap, idle.bound(250));
+    EXPECT_LT(most - before, 50 << 20);
+    EXPECT_LT(residentBytes() - before, 50 << 20);
+}
+
+// Killed at any moment of a download, the older image keeps its name until
+// a whole new one takes it, and the restart clears the parts.
+TEST_F(UpdateServiceTest, AKilledDownloadLeavesTheOlderImageOrTheWholeNewOne)
+{
+    constexpr qint64 size = 64 << 20;
+    const QByteArray digest = imageDigest(size);
+    serveManifest(manifest("1.5.0", 1, digest));
+    server.setReply("/Pavlet.dmg", streamedImage(size));
+    const QString folder = tempPath("killed");
+    const QString image = QDir(folder).filePath("Pavlet.dmg");
+    const auto older = [&] {
+        QFile file(image);
+        return QDir().mkpath(folder) && file.open(QIODevice::WriteOnly) && file.write("older") == 5;
+    };
+    ASSERT_TRUE(older());
+    QString why;
+    ASSERT_TRUE(KillRun::killRepeatedly("update", {server.baseUrl().toString(), folder}, 20, [&](const KillRun::Kill &kill) {
+        SCOPED_TRACE(kill.describe().toStdString());
+        EXPECT_EQ(kill.finishedWith.value_or(0), 0);
+        QFile saved(image);
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        if (saved.size() != 5) {
+            EXPECT_EQ(saved.size(), size);
+            QCryptographicHash hash(QCryptographicHash::Sha256);
+            hash.addData(&saved);
+            EXPECT_EQ(hash.result().toHex(), digest);
+        } else {
+            EXPECT_EQ(saved.readAll(), "older");
+        }
+        saved.close();
+        PartFile::clearLeftovers({folder});
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"Pavlet.dmg"});
+        ASSERT_TRUE(older());
+    }, &why)) << why.toStdString();
 }

@@ -1,3 +1,4 @@
+#include "core/partfile.h"
 #include "fakes/fakeclock.h"
 #include "fakes/fakefilerevealer.h"
 #include "fakes/faketools.h"
@@ -5,6 +6,7 @@
 #include "platform/linux/qprocessrunner.h"
 #include "platform/linux/linuxpermissionbackend.h"
 #include "platform/linux/helpercamera.h"
+#include "support/killrun.h"
 #include "support/patience.h"
 #include "support/pavlettest.h"
 
@@ -12,10 +14,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QElapsedTimer>
+#include <QCryptographicHash>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -90,6 +94,44 @@ TEST_F(Mp3ExportTest, RealFfmpegConvertsARealRecording)
     ASSERT_TRUE(mp3.open(QIODevice::ReadOnly));
     const QByteArray head = mp3.read(3);
     EXPECT_TRUE(head == "ID3" || (quint8(head[0]) == 0xff && (quint8(head[1]) & 0xe0) == 0xe0)) << head.toHex().data();
+}
+
+// Converts the recording named first into the file named second with the
+// machine's ffmpeg, as exporting a memo does.
+const KillRun::Role memoRole("memo", [](const QStringList &arguments) {
+    platform::PathToolLocator tools;
+    platform::QProcessRunner runner;
+    Mp3Exporter exporter(tools, runner, QFileInfo(arguments.value(1)).path());
+    std::optional<bool> saved;
+    KillRun::started();
+    exporter.convert(arguments.value(0), arguments.value(1), [&](bool ok) { saved = ok; });
+    waitUntil([&] { return saved.has_value(); });
+    return saved.value_or(false) ? 0 : 1;
+});
+
+// Killed at any moment of an export (ffmpeg goes with the program), the
+// memo's file is either whole or not there, and the restart clears the part.
+TEST_F(Mp3ExportTest, AKilledExportLeavesTheWholeFileOrNone)
+{
+    makeRecording("long.m4a", 60.0);
+    ASSERT_TRUE(QDir().mkpath(downloads()));
+    const QString out = QDir(downloads()).filePath("long.mp3");
+    QByteArray whole;
+    QString why;
+    ASSERT_TRUE(KillRun::killRepeatedly("memo", {QDir(memos()).filePath("long.m4a"), out}, 20, [&](const KillRun::Kill &kill) {
+        SCOPED_TRACE(kill.describe().toStdString());
+        QFile mp3(out);
+        if (kill.index == 0) {
+            ASSERT_EQ(kill.finishedWith, 0);
+            ASSERT_TRUE(mp3.open(QIODevice::ReadOnly));
+            whole = QCryptographicHash::hash(mp3.readAll(), QCryptographicHash::Sha256);
+        } else if (mp3.open(QIODevice::ReadOnly)) {
+            EXPECT_EQ(QCryptographicHash::hash(mp3.readAll(), QCryptographicHash::Sha256), whole);
+        }
+        mp3.remove();
+        PartFile::clearLeftovers({downloads()});
+        EXPECT_EQ(QDir(downloads()).entryList(QDir::Files | QDir::Hidden), QStringList{});
+    }, &why)) << why.toStdString();
 }
 
 TEST_F(Mp3ExportTest, AFfmpegWithoutTheEncoderGetsASecondTry)

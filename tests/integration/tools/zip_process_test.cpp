@@ -1,6 +1,7 @@
 #include "core/partfile.h"
 #include "platform/linux/libarchivezipper.h"
 #include "platform/linux/qprocessrunner.h"
+#include "support/killrun.h"
 #include "support/pavlettest.h"
 #include "support/qtprinters.h"
 #include "tools/mediadownloadengine.h"
@@ -10,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QScopeGuard>
 #include <archive.h>
 #include <archive_entry.h>
@@ -230,9 +232,28 @@ TEST_F(ZipRoundTripTest, TheEngineSavesIntoTheFolderItWasGiven)
     EXPECT_EQ(QDir(tempPath("Downloads")).entryList(QDir::Files).size(), 2);
 }
 
+// Writes an archive of the folder named first into the path named second,
+// as the zip card's worker does.
+const KillRun::Role zipRole("zip", [](const QStringList &arguments) {
+    KillRun::started();
+    return platform::LibarchiveZipper::writeArchive({QFile::encodeName(arguments.value(0))}, arguments.value(1));
+});
+
+// Files of data that does not pack, count of them size bytes each.
+void writeNoise(const QString &folder, int count, qsizetype size)
+{
+    QRandomGenerator noise(7);
+    QByteArray data(size, Qt::Uninitialized);
+    for (int i = 0; i < count; ++i) {
+        noise.fillRange(reinterpret_cast<quint32 *>(data.data()), data.size() / 4);
+        writeFile(QDir(folder).filePath(QString::number(i) + ".bin"), data);
+    }
+}
+
 // An archive cut short never stands under its name: when the zipper goes
-// (the program quits) it stops at once and leaves nothing; a kill leaves
-// only a part, which the next start clears.
+// (the program quits) it stops at once and leaves nothing; a kill at any
+// moment leaves either the whole archive or only a part, which the next
+// start clears.
 TEST_F(ZipRoundTripTest, AnArchiveCutShortLeavesNothingUnderItsName)
 {
     QFile big(tempPath("in/big.bin")); // holes: read and packed fast, but 8 GiB of them
@@ -248,19 +269,41 @@ TEST_F(ZipRoundTripTest, AnArchiveCutShortLeavesNothingUnderItsName)
     zipper.reset();
     EXPECT_LT(ending.elapsed(), 3000);
     EXPECT_TRUE(left().isEmpty());
+
+    writeNoise(tempPath("noise"), 32, 1 << 20);
+    const QString archive = tempPath("out/b.zip");
+    QString why;
+    ASSERT_TRUE(KillRun::killRepeatedly("zip", {tempPath("noise"), archive}, 20, [&](const KillRun::Kill &kill) {
+        SCOPED_TRACE(kill.describe().toStdString());
+        EXPECT_EQ(kill.finishedWith.value_or(0), 0);
+        if (QFile::exists(archive)) {
+            QProcess test;
+            test.start("unzip", {"-tq", archive});
+            ASSERT_TRUE(test.waitForFinished(60000));
+            EXPECT_EQ(test.exitCode(), 0) << test.readAll().toStdString();
+            QFile::remove(archive);
+        }
+        for (const QFileInfo &part : left()) {
+            qint64 writer = 0;
+            EXPECT_TRUE(PartFile::isPart(part.fileName(), &writer)) << part.fileName().toStdString();
+        }
+        PartFile::clearLeftovers({tempPath("out")});
+        EXPECT_TRUE(left().isEmpty());
+    }, &why)) << why.toStdString();
+
+    // A writer that has ended but that its parent has not collected yet
+    // (a zombie) has ended too.
     const pid_t child = ::fork();
-    if (child == 0) {
-        platform::LibarchiveZipper::writeArchive({native("in/big.bin")}, tempPath("out/b.zip"));
+    if (child == 0)
         ::_exit(0);
-    }
-    ASSERT_TRUE(waitUntil(partGrows, 10000));
-    ::kill(child, SIGKILL);
-    ::waitpid(child, nullptr, 0);
-    qint64 writer = 0;
-    ASSERT_TRUE(PartFile::isPart(left().first().fileName(), &writer)) << left().first().fileName().toStdString();
-    EXPECT_EQ(writer, child);
+    const auto zombie = [&] {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(child));
+        return stat.open(QIODevice::ReadOnly) && stat.readAll().contains(") Z");
+    };
+    ASSERT_TRUE(waitUntil(zombie, 10000));
+    writeFile(tempPath("out/.c.zip.%1-1.pavlet-part").arg(child), "part");
     EXPECT_EQ(PartFile::clearLeftovers({tempPath("out")}), 1);
-    EXPECT_TRUE(left().isEmpty());
+    ::waitpid(child, nullptr, 0);
 }
 
 // ---- External programs ----
