@@ -57,7 +57,7 @@ public:
         // large one is never held whole, and is sent as fast as the client
         // takes it.
         qint64 streamedSize = -1;
-        std::function<QByteArray(qint64 offset, qint64 length)> streamed;
+        std::function<QByteArray(qint64 offset, qint64 length)> streamed = {};
     };
 
     explicit LocalHttpServer(QObject *parent = nullptr);
