@@ -326,6 +326,19 @@ struct RecordingDropTarget : FileDropTarget {
         return accept;
     }
 };
+
+// Reads drags' lists when told to.
+struct ListReadingHints : platform::IIslandWindowHints {
+    void apply(QWindow *, bool) override {}
+    std::function<void(std::optional<DragList>)> done;
+    int forgotten = 0;
+    bool readDragList(std::function<void(std::optional<DragList>)> d) override
+    {
+        done = std::move(d);
+        return true;
+    }
+    void forgetDragList() override { ++forgotten; }
+};
 } // namespace
 
 TEST_F(NotchWindowTest, DroppedAddressListsGoToTheTargetAsTheyCame)
@@ -343,4 +356,38 @@ TEST_F(NotchWindowTest, DroppedAddressListsGoToTheTargetAsTheyCame)
     EXPECT_EQ(target.dropped, list);
     target.accept = false;
     EXPECT_FALSE(panel.dropList(list));
+}
+
+// Where drags' lists are read away from the main thread, a drop whose list
+// is in hands it over; one whose list is not in, or was too long, leaves it
+// to the content; a drag that leaves gives up its read.
+TEST_F(NotchWindowTest, DragListsReadAwayFromTheMainThreadReachTheTarget)
+{
+    ListReadingHints hints;
+    NotchPanel panel(&hints);
+    RecordingDropTarget target;
+    panel.setDropTarget(&target);
+    const QByteArray list = "file:///tmp/b.txt\r\n";
+
+    panel.dragEnterList();
+    ASSERT_TRUE(hints.done);
+    EXPECT_FALSE(panel.dropListReadHere());
+    std::exchange(hints.done, nullptr)(platform::IIslandWindowHints::DragList{list});
+    ASSERT_TRUE(panel.dropListReadHere());
+    EXPECT_TRUE(panel.dropReadList());
+    EXPECT_EQ(target.dropped, list);
+    EXPECT_FALSE(panel.dropListReadHere());
+
+    for (const auto &got : {std::optional<platform::IIslandWindowHints::DragList>(),
+                            std::optional(platform::IIslandWindowHints::DragList{{}, true})}) {
+        panel.dragEnterList();
+        std::exchange(hints.done, nullptr)(got);
+        EXPECT_FALSE(panel.dropListReadHere());
+    }
+    panel.dragEnterList();
+    panel.dragExit();
+    EXPECT_EQ(hints.forgotten, 1);
+    panel.dragEnterList();
+    EXPECT_TRUE(panel.dropList(list));
+    EXPECT_EQ(hints.forgotten, 2);
 }
