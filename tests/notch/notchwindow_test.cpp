@@ -4,6 +4,7 @@
 #include "island/islandmetrics.h"
 #include "notch/gamemodehotkeycenter.h"
 #include "notch/notchwindowcontroller.h"
+#include "platform/islandwindowhints.h"
 #include "store/appsettings.h"
 #include "support/pavlettest.h"
 #include "support/qmltest.h"
