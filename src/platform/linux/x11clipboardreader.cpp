@@ -57,6 +57,16 @@ public:
         if (m_owner == XCB_WINDOW_NONE)
             return content;
 
+        if (m_source.listOnly) {
+            // A drag names its formats itself, and its source may not
+            // answer for TARGETS: the list is asked for straight away.
+            const Got got = convert(uriList, MaxBytesOf(), content.uriList);
+            content.uriListTooLong = got == Got::tooLong;
+            content.failed = got == Got::failed;
+            if (got != Got::ok)
+                content.uriList.clear();
+            return content;
+        }
         QByteArray listed;
         const Got got = convert(targets, MaxTargets * 4, listed);
         if (got != Got::ok) {

@@ -48,7 +48,7 @@ public:
     // answer.
     using Done = std::function<void(quint64 serial, Content content)>;
     // Which selection is read, and whether only its text, or only its
-    // address list, is wanted.
+    // address list (asked for without its targets first), is wanted.
     struct Source {
         QByteArray selection = "CLIPBOARD";
         bool textOnly = false;
