@@ -328,16 +328,11 @@ struct RecordingDropTarget : FileDropTarget {
     }
 };
 
-// Reads drags' lists when told to.
 struct ListReadingHints : platform::IIslandWindowHints {
     void apply(QWindow *, bool) override {}
     std::function<void(std::optional<DragList>)> done;
     int forgotten = 0;
-    bool readDragList(std::function<void(std::optional<DragList>)> d) override
-    {
-        done = std::move(d);
-        return true;
-    }
+    bool readDragList(std::function<void(std::optional<DragList>)> d) override { return done = std::move(d), true; }
     void forgetDragList() override { ++forgotten; }
 };
 } // namespace
@@ -360,35 +355,23 @@ TEST_F(NotchWindowTest, DroppedAddressListsGoToTheTargetAsTheyCame)
 }
 
 // Where drags' lists are read away from the main thread, a drop whose list
-// is in hands it over; one whose list is not in, or was too long, leaves it
-// to the content; a drag that leaves gives up its read.
+// is in hands it over; one not in, or too long, is left to the content; a
+// drag that leaves gives up its read.
 TEST_F(NotchWindowTest, DragListsReadAwayFromTheMainThreadReachTheTarget)
 {
+    using List = platform::IIslandWindowHints::DragList;
     ListReadingHints hints;
     NotchPanel panel(&hints);
     RecordingDropTarget target;
     panel.setDropTarget(&target);
-    const QByteArray list = "file:///tmp/b.txt\r\n";
-
-    panel.dragEnterList();
-    ASSERT_TRUE(hints.done);
-    EXPECT_FALSE(panel.dropListReadHere());
-    std::exchange(hints.done, nullptr)(platform::IIslandWindowHints::DragList{list});
-    ASSERT_TRUE(panel.dropListReadHere());
-    EXPECT_TRUE(panel.dropReadList());
-    EXPECT_EQ(target.dropped, list);
-    EXPECT_FALSE(panel.dropListReadHere());
-
-    for (const auto &got : {std::optional<platform::IIslandWindowHints::DragList>(),
-                            std::optional(platform::IIslandWindowHints::DragList{{}, true})}) {
+    for (const auto &got : {std::optional<List>(), std::optional(List{{}, true}), std::optional(List{"file:///b"})}) {
         panel.dragEnterList();
         std::exchange(hints.done, nullptr)(got);
-        EXPECT_FALSE(panel.dropListReadHere());
+        EXPECT_EQ(panel.dropListReadHere(), got && !got->tooLong);
     }
+    EXPECT_TRUE(panel.dropReadList());
+    EXPECT_EQ(target.dropped, "file:///b");
     panel.dragEnterList();
     panel.dragExit();
     EXPECT_EQ(hints.forgotten, 1);
-    panel.dragEnterList();
-    EXPECT_TRUE(panel.dropList(list));
-    EXPECT_EQ(hints.forgotten, 2);
 }

@@ -517,10 +517,8 @@ TEST_F(PocketTest, AHugePocketKeepsTheEventLoopTurning)
     QTimer turns;
     QObject::connect(&turns, &QTimer::timeout, [&] { longestTurn = std::max(longestTurn, sinceTurn.restart()); });
     const auto timed = [&](const char *what, const std::function<void()> &step, const std::function<bool()> &done) {
-        idle.restart();
+        idle.restart(), sinceTurn.start(), turns.start(5);
         longestTurn = 0;
-        sinceTurn.start();
-        turns.start(5);
         step();
         EXPECT_TRUE(Patience::until([&] { return done() && store->activity().isEmpty(); }, 120000)) << what;
         turns.stop();
@@ -532,10 +530,10 @@ TEST_F(PocketTest, AHugePocketKeepsTheEventLoopTurning)
         timed("restart", [&] {
             store = std::make_unique<PocketStore>(defaults.get(), &clock, &clipboard, pocketFolder(), &pool);
         }, [&] { return store->loaded(); });
-        QStringList names = filenames(*store), onDisk = QDir(pocketFolder()).entryList(QDir::Files);
+        QStringList names = filenames(*store);
         names.sort();
         EXPECT_EQ(names.size(), count);
-        EXPECT_EQ(names, onDisk);
+        EXPECT_EQ(names, QDir(pocketFolder()).entryList(QDir::Files));
     };
     restart(many);
     EXPECT_EQ(filenames(*store).first(), "f000000.txt");
