@@ -60,9 +60,10 @@ Item {
         // The island keeps copies: a drag offered as a move is answered as a
         // copy from its first reply to the drop, so the source never deletes
         // the files it handed over.
-        // Only the offer's formats are looked at before the drop: its
-        // address list, which may name thousands of files, is read once,
-        // away from the main thread when long.
+        // Only the offer's formats are looked at here: its address list,
+        // which may name thousands of files, is read by the panel away from
+        // the main thread while the drag is over the island (by Qt at the
+        // drop when that read is not in).
         onEntered: (drag) => {
             if (drag.hasUrls && root.panel.dragEnterList())
                 drag.accept(Qt.CopyAction)
@@ -72,7 +73,9 @@ Item {
         onPositionChanged: (drag) => drag.accept(Qt.CopyAction)
         onExited: root.panel.dragExit()
         onDropped: (drop) => {
-            if (root.panel.dropList(drop.getDataAsArrayBuffer("text/uri-list")))
+            const taken = root.panel.dropListReadHere() ? root.panel.dropReadList()
+                                                        : root.panel.dropList(drop.getDataAsArrayBuffer("text/uri-list"))
+            if (taken)
                 drop.accept(Qt.CopyAction)
         }
     }

@@ -12,6 +12,7 @@
 #include <QSurfaceFormat>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 // Room kept around an animated frame for the springs' slight overshoot.
@@ -248,20 +249,46 @@ void NotchPanel::compileAhead(const QUrl &url, QPointer<QObject> *into)
 bool NotchPanel::dragEnterList()
 {
     m_dragging = true;
+    m_dragList.reset();
+    QPointer<NotchPanel> self(this);
+    m_dragReading = m_hints && m_hints->readDragList([self](std::optional<platform::IIslandWindowHints::DragList> got) {
+        if (!self)
+            return;
+        self->m_dragReading = false;
+        // A list too long to be read here is read by the content at the
+        // drop, as one that could not be read at all.
+        if (got && !got->tooLong)
+            self->m_dragList = got->list;
+    });
     if (m_dropTarget)
         m_dropTarget->fileDragEntered();
     return true;
 }
 
+bool NotchPanel::dropReadList()
+{
+    m_dragging = false;
+    if (std::exchange(m_dragReading, false) && m_hints)
+        m_hints->forgetDragList();
+    const std::optional<QByteArray> list = std::exchange(m_dragList, std::nullopt);
+    return list && m_dropTarget && m_dropTarget->fileListDropped(*list);
+}
+
 bool NotchPanel::dropList(const QByteArray &list)
 {
     m_dragging = false;
+    m_dragList.reset();
+    if (std::exchange(m_dragReading, false) && m_hints)
+        m_hints->forgetDragList();
     return m_dropTarget && m_dropTarget->fileListDropped(list);
 }
 
 void NotchPanel::dragExit()
 {
     m_dragging = false;
+    m_dragList.reset();
+    if (std::exchange(m_dragReading, false) && m_hints)
+        m_hints->forgetDragList();
     if (m_dropTarget)
         m_dropTarget->fileDragExited();
 }

@@ -99,12 +99,17 @@ public:
     // Files are dragged over the island.
     bool dragging() const { return m_dragging; }
 
-    // Drag and drop, from the content's drop area.
-    // A drag offering an address list, which is not read before the drop
-    // (it may name thousands of files), and the list it drops.
+    // Drag and drop, from the content's drop area: a drag offering an
+    // address list (it may name thousands of files), and the list it drops.
+    // The list is read away from the main thread while the drag is over the
+    // island: once it is in (dropListReadHere()), the drop is answered with
+    // dropReadList(); until then the content reads it and hands it to
+    // dropList().
     Q_INVOKABLE bool dragEnterList();
     Q_INVOKABLE void dragExit();
     Q_INVOKABLE bool dropList(const QByteArray &list);
+    Q_INVOKABLE bool dropListReadHere() const { return m_dragList.has_value(); }
+    Q_INVOKABLE bool dropReadList();
 
 signals:
     void islandRectChanged();
@@ -133,6 +138,9 @@ private:
     bool m_hinted = false;
     bool m_mappedHinted = false;
     bool m_dragging = false;
+    // The drag's list: being read, and read.
+    bool m_dragReading = false;
+    std::optional<QByteArray> m_dragList;
     QPointer<QQuickItem> m_content;
     QPointer<QQmlEngine> m_engine;
     QPointer<QObject> m_viewsAhead;

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QByteArray>
 #include <QtGlobal>
 
 #include <functional>
+#include <optional>
 
 class QRegion;
 class QWindow;
@@ -14,6 +16,26 @@ namespace platform {
 // ordinary windows.
 class IIslandWindowHints {
 public:
+    // The address list (text/uri-list) a drag offers, as its source sent
+    // it; tooLong when it was longer than could be taken (list empty then).
+    struct DragList {
+        QByteArray list;
+        bool tooLong = false;
+    };
+    // While a drag that offers file addresses is over the island: reads its
+    // address list away from the main thread, on a connection of its own,
+    // so that a list of any length never holds up the island; done runs on
+    // the main thread once it is in, with none when the source did not give
+    // it. False when drags cannot be read that way (done never runs). A
+    // newer read, or forgetDragList(), gives up the one before: its done
+    // never runs.
+    virtual bool readDragList(std::function<void(std::optional<DragList>)> done)
+    {
+        Q_UNUSED(done)
+        return false;
+    }
+    virtual void forgetDragList() {}
+
     virtual ~IIslandWindowHints() = default;
     // Called once the window exists, before it is first mapped (mapped
     // false), and again once it is on screen (mapped true), for a window

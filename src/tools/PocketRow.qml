@@ -21,7 +21,9 @@ Rectangle {
     color: IslandPalette.fill
 
     Drag.supportedActions: Qt.CopyAction
-    Drag.mimeData: root.missing ? ({}) : ToolViews.pocketDragData(root.path)
+    // Whether the copy is there is the model's to say: a row drawn while
+    // the list scrolls touches no disk.
+    Drag.mimeData: root.missing ? ({}) : ToolViews.pocketDragData(root.path, false)
 
     // The drag to another program starts from the mouse area's own start
     // and runs until the drop (a binding of Drag.active with an automatic

@@ -186,9 +186,9 @@ QString PocketPanel::detail(bool isDirectory, qint64 byteCount, bool missing, co
     return locale.formattedDataSize(byteCount, 1, QLocale::DataSizeSIFormat) + tail;
 }
 
-QVariantMap PocketPanel::dragData(const QString &path)
+QVariantMap PocketPanel::dragData(const QString &path, bool look)
 {
-    if (!QFileInfo::exists(path))
+    if (look && !QFileInfo::exists(path))
         return {};
     const QUrl url = QUrl::fromLocalFile(path);
     return {{QStringLiteral("text/uri-list"), QString::fromUtf8(url.toEncoded()) + QStringLiteral("\r\n")}};
@@ -363,9 +363,9 @@ QString ToolViews::pocketDetail(bool isDirectory, qint64 byteCount, bool missing
     return PocketPanel::detail(isDirectory, byteCount, missing);
 }
 
-QVariantMap ToolViews::pocketDragData(const QString &path) const
+QVariantMap ToolViews::pocketDragData(const QString &path, bool look) const
 {
-    return PocketPanel::dragData(path);
+    return PocketPanel::dragData(path, look);
 }
 
 QString ToolViews::translatorStatus(bool busy, const QString &status, const QString &output,

@@ -91,8 +91,8 @@ QString subtitle(int count, bool unsaved = false);
 // longer on disk, that it is gone.
 QString detail(bool isDirectory, qint64 byteCount, bool missing = false, const QLocale &locale = QLocale());
 // What a row dragged out of the island carries: the file, or nothing at all
-// once the file is gone.
-QVariantMap dragData(const QString &path);
+// once the file is gone (looked for on disk when look).
+QVariantMap dragData(const QString &path, bool look = true);
 } // namespace PocketPanel
 
 namespace TranslatorPanel {
@@ -136,7 +136,7 @@ public:
 
     Q_INVOKABLE QString pocketSubtitle(int count, bool unsaved) const;
     Q_INVOKABLE QString pocketDetail(bool isDirectory, qint64 byteCount, bool missing) const;
-    Q_INVOKABLE QVariantMap pocketDragData(const QString &path) const;
+    Q_INVOKABLE QVariantMap pocketDragData(const QString &path, bool look = true) const;
     // The image source of a held file's icon.
     Q_INVOKABLE QUrl pocketIcon(const QString &path, bool isDirectory) const;
 

@@ -36,6 +36,8 @@ public:
     Q_INVOKABLE void dragExit() {}
     Q_INVOKABLE bool dragEnterList() { return false; }
     Q_INVOKABLE bool dropList(const QByteArray &) { return false; }
+    Q_INVOKABLE bool dropListReadHere() { return false; }
+    Q_INVOKABLE bool dropReadList() { return false; }
 };
 
 // The required properties of a file's root object, as "type name" pairs:

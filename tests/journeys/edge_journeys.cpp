@@ -271,14 +271,14 @@ private:
 // and after each restart the list is what the pocket folder holds.
 TEST(IslandEdges, AHugePocketNeverHoldsTheIslandUp)
 {
-    // Scaled down from the 100,000 a user may hold, for a busy machine.
-    constexpr int many = 20000;
+    // As many as a user may hold; tiny files, so that copying them is quick.
+    constexpr int many = 100000;
     Journey j({.everyModule = true});
     ASSERT_TRUE(j.start());
     QDir().mkpath(j.folder("Documents/many"));
     QByteArray list;
     for (int i = 1; i <= many; ++i) {
-        const QString path = j.folder(QStringLiteral("Documents/many/f%1.txt").arg(i, 5, 10, QLatin1Char('0')));
+        const QString path = j.folder(QStringLiteral("Documents/many/f%1.txt").arg(i, 6, 10, QLatin1Char('0')));
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write("x") == 1);
         list += QUrl::fromLocalFile(path).toEncoded() + "\r\n";
@@ -366,7 +366,7 @@ TEST(IslandEdges, AHugePocketNeverHoldsTheIslandUp)
                  }
                  return !shown.isEmpty();
              }, 3000, QStringLiteral("the rows in sight to stand apart")));
-             EXPECT_TRUE(j.text("f00001.txt"));
+             EXPECT_TRUE(j.text("f000001.txt"));
              j.shot("after the drop");
          }},
         {"restart", [&](Journey &j) { restarted(j); }, [&](Journey &j) { holds(j, many + 1); }},

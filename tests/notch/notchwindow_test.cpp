@@ -4,6 +4,7 @@
 #include "island/islandmetrics.h"
 #include "notch/gamemodehotkeycenter.h"
 #include "notch/notchwindowcontroller.h"
+#include "platform/islandwindowhints.h"
 #include "store/appsettings.h"
 #include "support/pavlettest.h"
 #include "support/qmltest.h"
@@ -326,6 +327,14 @@ struct RecordingDropTarget : FileDropTarget {
         return accept;
     }
 };
+
+struct ListReadingHints : platform::IIslandWindowHints {
+    void apply(QWindow *, bool) override {}
+    std::function<void(std::optional<DragList>)> done;
+    int forgotten = 0;
+    bool readDragList(std::function<void(std::optional<DragList>)> d) override { return done = std::move(d), true; }
+    void forgetDragList() override { ++forgotten; }
+};
 } // namespace
 
 TEST_F(NotchWindowTest, DroppedAddressListsGoToTheTargetAsTheyCame)
@@ -343,4 +352,26 @@ TEST_F(NotchWindowTest, DroppedAddressListsGoToTheTargetAsTheyCame)
     EXPECT_EQ(target.dropped, list);
     target.accept = false;
     EXPECT_FALSE(panel.dropList(list));
+}
+
+// Where drags' lists are read away from the main thread, a drop whose list
+// is in hands it over; one not in, or too long, is left to the content; a
+// drag that leaves gives up its read.
+TEST_F(NotchWindowTest, DragListsReadAwayFromTheMainThreadReachTheTarget)
+{
+    using List = platform::IIslandWindowHints::DragList;
+    ListReadingHints hints;
+    NotchPanel panel(&hints);
+    RecordingDropTarget target;
+    panel.setDropTarget(&target);
+    for (const auto &got : {std::optional<List>(), std::optional(List{{}, true}), std::optional(List{"file:///b"})}) {
+        panel.dragEnterList();
+        std::exchange(hints.done, nullptr)(got);
+        EXPECT_EQ(panel.dropListReadHere(), got && !got->tooLong);
+    }
+    EXPECT_TRUE(panel.dropReadList());
+    EXPECT_EQ(target.dropped, "file:///b");
+    panel.dragEnterList();
+    panel.dragExit();
+    EXPECT_EQ(hints.forgotten, 1);
 }

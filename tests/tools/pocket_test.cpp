@@ -3,11 +3,13 @@
 #include "fakes/inlineexecutor.h"
 #include "support/killrun.h"
 #include "support/pavlettest.h"
+#include "support/patience.h"
 #include "support/qtprinters.h"
 #include "tools/pocketstore.h"
 
 #include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -15,7 +17,11 @@
 #include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QThreadPool>
+#include <QTimer>
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 namespace {
@@ -530,6 +536,61 @@ TEST_F(PocketTest, RemoveAndClearDeleteCopiesAndSave)
     EXPECT_TRUE(store->items().isEmpty());
     EXPECT_TRUE(QDir(pocketFolder()).isEmpty());
     EXPECT_TRUE(make()->items().isEmpty());
+}
+
+// A pocket of 100,000 copies listed where an earlier version kept its list:
+// it is taken over, a row let go of and the whole cleared while the event
+// loop keeps turning, and after each restart the list is what the folder
+// holds.
+TEST_F(PocketTest, AHugePocketKeepsTheEventLoopTurning)
+{
+    constexpr int many = 100000;
+    QDir().mkpath(pocketFolder());
+    QList<PocketItem> listed;
+    for (int i = 0; i < many; ++i) {
+        const QString name = QStringLiteral("f%1.txt").arg(i, 6, 10, QLatin1Char('0'));
+        listed.append({QUuid::createUuid(), name, name, false, 1, QDateTime::fromSecsSinceEpoch(i, Qt::UTC)});
+        const int fd = ::open(QFile::encodeName(pocketPath(name)).constData(), O_WRONLY | O_CREAT, 0644);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+    }
+    defaults->setData(PocketStore::IndexKey, PocketStore::encodeIndex(listed));
+    defaults->flush(); // as an earlier version left it
+    QThreadPool threads;
+    ThreadPoolExecutor pool(&threads);
+    std::unique_ptr<PocketStore> store;
+    Patience::IdleWatch idle;
+    qint64 longestTurn = 0;
+    QElapsedTimer sinceTurn;
+    QTimer turns;
+    QObject::connect(&turns, &QTimer::timeout, [&] { longestTurn = std::max(longestTurn, sinceTurn.restart()); });
+    const auto timed = [&](const char *what, const std::function<void()> &step, const std::function<bool()> &done) {
+        idle.restart(), sinceTurn.start(), turns.start(5);
+        longestTurn = 0;
+        step();
+        EXPECT_TRUE(Patience::until([&] { return done() && store->activity().isEmpty(); }, 120000)) << what;
+        turns.stop();
+        EXPECT_LT(longestTurn, idle.bound(250)) << what << "; an idle thread waited " << idle.longest() << " ms";
+    };
+    const auto restart = [&](int count) {
+        store.reset();
+        threads.waitForDone();
+        timed("restart", [&] {
+            store = std::make_unique<PocketStore>(defaults.get(), &clock, &clipboard, pocketFolder(), &pool);
+        }, [&] { return store->loaded(); });
+        QStringList names = filenames(*store);
+        names.sort();
+        EXPECT_EQ(names.size(), count);
+        EXPECT_EQ(names, QDir(pocketFolder()).entryList(QDir::Files));
+    };
+    restart(many);
+    EXPECT_EQ(filenames(*store).first(), "f000000.txt");
+    EXPECT_TRUE(defaults->dataValue(PocketStore::IndexKey).isEmpty());
+
+    timed("remove", [&] { store->remove(store->items().at(7).idText()); }, [] { return true; });
+    restart(many - 1);
+    timed("clear", [&] { store->clear(); }, [&] { return QDir(pocketFolder()).isEmpty(); });
+    restart(0);
 }
 
 } // namespace

@@ -32,8 +32,9 @@ public:
     // up on may still answer, even refuse, into an earlier one's, so that
     // each round has a window and a property of its own.
     Transfer(xcb_connection_t *conn, xcb_window_t window, quint64 round, const X11ClipboardReader::Source &source,
-             const std::function<bool()> &overtaken)
-        : m_conn(conn), m_window(window), m_round(round % Rounds), m_source(source), m_overtaken(overtaken)
+             const std::function<bool()> &overtaken, quint32 time)
+        : m_conn(conn), m_window(window), m_round(round % Rounds), m_source(source), m_overtaken(overtaken),
+          m_time(time)
     {
     }
 
@@ -56,6 +57,16 @@ public:
         if (m_owner == XCB_WINDOW_NONE)
             return content;
 
+        if (m_source.listOnly) {
+            // A drag names its formats itself, and its source may not
+            // answer for TARGETS: the list is asked for straight away.
+            const Got got = convert(uriList, MaxBytesOf(), content.uriList);
+            content.uriListTooLong = got == Got::tooLong;
+            content.failed = got == Got::failed;
+            if (got != Got::ok)
+                content.uriList.clear();
+            return content;
+        }
         QByteArray listed;
         const Got got = convert(targets, MaxTargets * 4, listed);
         if (got != Got::ok) {
@@ -77,7 +88,9 @@ public:
             content.failed = result == Got::failed;
             return !content.failed;
         };
-        if (!m_source.textOnly && (!take(uriList, content.uriList, &content.uriListTooLong) || !take(png, content.png, &content.imageTooLong)))
+        if (!m_source.textOnly && !take(uriList, content.uriList, &content.uriListTooLong))
+            return content;
+        if (m_source.listOnly || (!m_source.textOnly && !take(png, content.png, &content.imageTooLong)))
             return content;
         for (xcb_atom_t wanted : {utf8, mimeUtf8, xcb_atom_t(XCB_ATOM_STRING)}) {
             if (!wanted || !offered.contains(wanted))
@@ -171,7 +184,7 @@ private:
     {
         m_target = target;
         xcb_delete_property(m_conn, m_window, m_property);
-        xcb_convert_selection(m_conn, m_window, m_clipboard, target, m_property, XCB_CURRENT_TIME);
+        xcb_convert_selection(m_conn, m_window, m_clipboard, target, m_property, m_time);
         xcb_flush(m_conn);
         const auto event = next(XCB_SELECTION_NOTIFY);
         if (!event)
@@ -245,6 +258,9 @@ private:
     // What the conversion under way asked for.
     xcb_atom_t m_target = XCB_ATOM_NONE;
     const std::function<bool()> &m_overtaken;
+    // The time the selection is asked for at (a drag's source answers only
+    // for the time of its last position); 0, the current time.
+    quint32 m_time = XCB_CURRENT_TIME;
     QDeadlineTimer m_whole{X11ClipboardReader::TransferMs};
     xcb_atom_t m_clipboard = XCB_ATOM_NONE;
     xcb_atom_t m_property = XCB_ATOM_NONE;
@@ -276,11 +292,12 @@ X11ClipboardReader::~X11ClipboardReader()
     m_thread.join();
 }
 
-void X11ClipboardReader::request(quint64 serial)
+void X11ClipboardReader::request(quint64 serial, quint32 time)
 {
     {
         std::lock_guard lock(m_mutex);
         m_wanted = serial;
+        m_time = time;
     }
     m_wake.notify_all();
 }
@@ -293,12 +310,14 @@ void X11ClipboardReader::run()
     quint64 rounds = 0;
     while (true) {
         quint64 serial = 0;
+        quint32 time = XCB_CURRENT_TIME;
         {
             std::unique_lock lock(m_mutex);
             m_wake.wait(lock, [&] { return m_stop || m_wanted != answered; });
             if (m_stop)
                 return;
             serial = m_wanted;
+            time = m_time;
         }
         answered = serial;
         // A connection of its own, made again after the server went away.
@@ -327,7 +346,7 @@ void X11ClipboardReader::run()
             std::lock_guard lock(m_mutex);
             return m_stop || m_wanted != serial;
         };
-        Content content = Transfer(conn, window, rounds++, m_source, overtaken).read();
+        Content content = Transfer(conn, window, rounds++, m_source, overtaken, time).read();
         // Events of a transfer given up are of no use to the next one.
         while (auto event = owned(xcb_poll_for_event(conn))) {
         }

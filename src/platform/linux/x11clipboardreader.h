@@ -47,10 +47,12 @@ public:
     // answers and what was read. A request overtaken by a newer one gets no
     // answer.
     using Done = std::function<void(quint64 serial, Content content)>;
-    // Which selection is read, and whether only its text is wanted.
+    // Which selection is read, and whether only its text, or only its
+    // address list (asked for without its targets first), is wanted.
     struct Source {
         QByteArray selection = "CLIPBOARD";
         bool textOnly = false;
+        bool listOnly = false;
     };
     explicit X11ClipboardReader(Done done);
     X11ClipboardReader(Done done, Source source);
@@ -58,9 +60,9 @@ public:
     X11ClipboardReader(const X11ClipboardReader &) = delete;
     X11ClipboardReader &operator=(const X11ClipboardReader &) = delete;
 
-    // Asks for the clipboard's content; a read under way for an older serial
-    // is given up.
-    void request(quint64 serial);
+    // Asks for the clipboard's content, at time (the server's; 0 for the
+    // current time); a read under way for an older serial is given up.
+    void request(quint64 serial, quint32 time = 0);
 
 private:
     void run();
@@ -70,6 +72,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_wake;
     quint64 m_wanted = 0;
+    quint32 m_time = 0;
     bool m_stop = false;
     std::thread m_thread;
 };

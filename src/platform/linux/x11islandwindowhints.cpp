@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace platform {
 
@@ -246,6 +247,15 @@ bool X11IslandWindowHints::nativeEventFilter(const QByteArray &type, void *messa
     const auto *ev = static_cast<const xcb_generic_event_t *>(message);
     bool restacked = false, activeChanged = false;
     switch (ev->response_type & 0x7f) {
+    case XCB_CLIENT_MESSAGE: {
+        // A drag's source tells the time of each position; its list is
+        // asked for at that time.
+        static const xcb_atom_t position = atom(m_conn.get(), "XdndPosition");
+        const auto *m = reinterpret_cast<const xcb_client_message_event_t *>(ev);
+        if (m->type == position && m->format == 32 && m->data.data32[3] != XCB_CURRENT_TIME)
+            m_dragTime = m->data.data32[3];
+        break;
+    }
     case XCB_CONFIGURE_NOTIFY:
         restacked = reinterpret_cast<const xcb_configure_notify_event_t *>(ev)->event == m_conn.root();
         break;
@@ -699,6 +709,52 @@ void X11IslandWindowHints::handBackWhenShown()
     ++m_handBacks;
     activate(m_handBackTo, m_handBackFrom);
     xcb_flush(m_conn.get());
+}
+
+bool X11IslandWindowHints::readDragList(std::function<void(std::optional<DragList>)> done)
+{
+    // The time of the drag's positions is heard on Qt's connection.
+    if (!onQtsConnection() || !m_filtering)
+        return false;
+    if (!m_dragReader) {
+        m_dragReader = std::make_unique<X11ClipboardReader>(
+            [this](quint64 serial, X11ClipboardReader::Content content) {
+                // On the reader's thread: the answer goes to the main thread,
+                // dropped there when a newer read or forgetDragList() came.
+                QMetaObject::invokeMethod(&m_queued, [this, serial, content = std::move(content)] {
+                    dragListRead(serial, content);
+                }, Qt::QueuedConnection);
+            },
+            X11ClipboardReader::Source{"XdndSelection", false, true});
+    }
+    m_dragDone = std::move(done);
+    m_dragAskedAt = m_dragTime;
+    m_dragReader->request(++m_dragReads, m_dragAskedAt);
+    return true;
+}
+
+void X11IslandWindowHints::dragListRead(quint64 serial, const X11ClipboardReader::Content &content)
+{
+    if (serial != m_dragReads || !m_dragDone)
+        return;
+    if (content.uriList.isEmpty() && !content.uriListTooLong && m_dragTime != m_dragAskedAt) {
+        // A source answers only for the time of its last position, and the
+        // drag moved on meanwhile: asked again for the new one.
+        m_dragAskedAt = m_dragTime;
+        m_dragReader->request(++m_dragReads, m_dragAskedAt);
+        return;
+    }
+    const auto done = std::exchange(m_dragDone, nullptr);
+    if (content.failed || (content.uriList.isEmpty() && !content.uriListTooLong))
+        done(std::nullopt);
+    else
+        done(DragList{content.uriList, content.uriListTooLong});
+}
+
+void X11IslandWindowHints::forgetDragList()
+{
+    ++m_dragReads;
+    m_dragDone = nullptr;
 }
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/islandwindowhints.h"
+#include "platform/linux/x11clipboardreader.h"
 #include "platform/linux/x11connection.h"
 
 #include <QAbstractNativeEventFilter>
@@ -9,6 +10,8 @@
 #include <QSet>
 #include <QPointer>
 #include <QWindow>
+
+#include <memory>
 
 namespace platform {
 
@@ -41,12 +44,16 @@ public:
     void keyboardReleased(QWindow *window) override;
     void keepOffTaskBar(QWindow *window) override;
     void keepOnTop(QWindow *window, std::function<QWindow *()> allowedAbove, std::function<void()> raise) override;
+    // The drag's list is read from the XdndSelection.
+    bool readDragList(std::function<void(std::optional<DragList>)> done) override;
+    void forgetDragList() override;
 
     // Whether a compositing manager holds the screen's _NET_WM_CM selection.
     bool compositorRunning();
 
 private:
     bool onQtsConnection() const;
+    void dragListRead(quint64 serial, const X11ClipboardReader::Content &content);
     xcb_window_t inputFocus() const;
     // Whether w exists and is shown.
     bool viewable(xcb_window_t w) const;
@@ -122,6 +129,14 @@ private:
     // Queued work ends with these hints: a raise still posted when they go
     // is dropped with them.
     QObject m_queued;
+    // Reads the address lists of drags; the read it answers for, and who
+    // is waiting for that one.
+    std::unique_ptr<X11ClipboardReader> m_dragReader;
+    quint64 m_dragReads = 0;
+    std::function<void(std::optional<DragList>)> m_dragDone;
+    // The time of the drag's last position, and of the one asked for.
+    quint32 m_dragTime = 0;
+    quint32 m_dragAskedAt = 0;
 };
 
 } // namespace platform
