@@ -2,7 +2,10 @@
 
 #include "app/appdelegate.h"
 #include "app/compositionroot.h"
+#include "core/userdefaults.h"
 #include "island/notchviewmodel.h"
+#include "platform/mediaplayers.h"
+#include "services/timerstore.h"
 #include "settings/settingsnavigation.h"
 #include "tools/calculatorengine.h"
 
@@ -48,6 +51,14 @@ void press(Journey &j, const QString &name)
     EXPECT_EQ(screenReader(j, {QStringLiteral("press"), name}), QStringList{"pressed"}) << name.toStdString();
 }
 
+// Presses the one shown control of that role, whatever its name.
+void pressTheOnly(Journey &j, const QString &role)
+{
+    const QStringList found = screenReader(j, {"walk"}).filter(QRegularExpression("^" + role + "\t"));
+    ASSERT_EQ(found.size(), 1) << found.join(", ").toStdString();
+    EXPECT_EQ(screenReader(j, {"press-role", role}), QStringList{"pressed"}) << found.first().toStdString();
+}
+
 bool editorShown()
 {
     const auto windows = QGuiApplication::topLevelWindows();
@@ -65,12 +76,36 @@ TEST(Accessibility, EveryControlNamedAndPressable)
 {
     ASSERT_FALSE(qEnvironmentVariableIsEmpty("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"))
         << "run through session.sh --a11y, which starts the accessibility bus";
-    Journey j({.everyModule = true});
+    // Every tool; on Home the cards read and pressed here.
+    Journey j({.everyModule = true, .prepare = [](UserDefaults &d) {
+                   d.setString("disabledModules", "clocks,weather,calendar,system,network,clipboard,shortcuts,awake,quote,"
+                                                  "bluetooth,eyeStrain,speedTest,youtube,spotify,micCheck");
+               }});
     ASSERT_TRUE(j.start());
     walk(j, {
-        {"the island at rest", [](Journey &j) { heard(j, "the island"); }},
-        {"Home", [](Journey &j) { ASSERT_TRUE(j.openHome()); },
-         [](Journey &j) { heard(j, "Home", {"Settings", "Play", "One minute more", "25:00", "Notes"}); }},
+        {"the island at rest, opened by its action",
+         [](Journey &j) {
+             heard(j, "the island");
+             pressTheOnly(j, "push button");
+         },
+         [](Journey &j) { EXPECT_TRUE(j.waitFor([&] { return j.island().state() == Island::NotchState::home; }, 3000)); }},
+        {"Home", [](Journey &j) { heard(j, "Home", {"Settings", "Play", "One minute more", "25:00", "Notes"}); }},
+        {"the hover with a timer and a track, opened by its action",
+         [](Journey &j) {
+             platform::MediaPlayerState player;
+             player.id = QStringLiteral("org.mpris.MediaPlayer2.journey");
+             player.identity = QStringLiteral("Journey player");
+             player.metadata = {{"xesam:title", QStringLiteral("Blue in Green")}, {"xesam:artist", QVariantList{"Miles"}}};
+             player.playbackStatus = QStringLiteral("Playing");
+             j.players().set(player);
+             j.island().timer()->start();
+             ASSERT_TRUE(j.collapse());
+             j.hands().moveTo(j.islandPoint());
+             ASSERT_TRUE(j.waitFor([&] { return j.island().state() == Island::NotchState::hover; }, 5000, "the hover"));
+             heard(j, "the hover");
+             pressTheOnly(j, "push button");
+         },
+         [](Journey &j) { EXPECT_TRUE(j.waitFor([&] { return j.island().state() == Island::NotchState::home; }, 3000)); }},
         {"the calculator's 7, pressed by its action",
          [](Journey &j) {
              ASSERT_TRUE(j.openFromStrip("Calculator"));
@@ -91,12 +126,28 @@ TEST(Accessibility, EveryControlNamedAndPressable)
              EXPECT_TRUE(j.waitFor([&] { return j.island().state() == Island::NotchState::translator; }, 3000));
              heard(j, "the translator");
          }},
-        {"every other tool", [](Journey &j) {
-             for (const char *tool : {"Pocket", "Voice memos"}) {
+        {"every other tool, left by its Home (the mirror by its Close)", [](Journey &j) {
+             press(j, "Home");
+             EXPECT_TRUE(j.waitFor([&] { return j.island().state() == Island::NotchState::home; }, 3000, "Home"));
+             for (const char *tool : {"Pocket", "Voice memos", "Canvas", "Mirror"}) {
                  ASSERT_TRUE(j.collapse() && j.openFromStrip(tool));
                  heard(j, tool);
+                 const bool mirror = tool == std::string("Mirror");
+                 press(j, mirror ? "Close" : "Home");
+                 EXPECT_TRUE(j.waitFor([&] {
+                     return j.island().state() == (mirror ? Island::NotchState::collapsed : Island::NotchState::home);
+                 }, 3000, tool));
              }
          }},
+        {"the zip card's Pick dialog, cancelled by its action",
+         [](Journey &j) {
+             ASSERT_TRUE(j.collapse() && j.openHome());
+             press(j, "Pick");
+             ASSERT_TRUE(j.waitFor([&] { return bool(j.shownDialog()); }, 10000, "the dialog"));
+             heard(j, "the Pick dialog", {"Enclosing Folder", "Location"});
+             press(j, "Cancel");
+         },
+         [](Journey &j) { EXPECT_TRUE(j.waitFor([&] { return !j.shownDialog(); }, 5000, "the dialog to go")); }},
         {"the games list, a game opened by Down and Return",
          [](Journey &j) {
              ASSERT_TRUE(j.collapse() && j.openFromStrip("Games"));
@@ -168,14 +219,18 @@ TEST(Accessibility, EveryControlNamedAndPressable)
     });
 }
 
-// The desktop's accessibility switched on once the program runs, as a
-// screen reader started later does: the reader finds the program and reads
+// A screen reader started ten seconds after the program switches the
+// desktop's accessibility on, as one does: it finds the program and reads
 // Home. Runs only in a session whose switch starts off (session.sh --a11y-off).
 TEST(AccessibilityLater, AReaderStartedAfterTheProgramFindsIt)
 {
     ASSERT_TRUE(qEnvironmentVariableIsEmpty("QT_LINUX_ACCESSIBILITY_ALWAYS_ON")) << "run through session.sh --a11y-off";
     Journey j({.everyModule = true});
     ASSERT_TRUE(j.start() && j.openHome());
+    // The user starts the reader ten seconds later: a gap of the scenario,
+    // not a wait for anything.
+    XInput::pause(10000);
+    ASSERT_EQ(j.island().state(), Island::NotchState::home);
     QDBusMessage on = QDBusMessage::createMethodCall("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties",
                                                      "Set");
     on << QStringLiteral("org.a11y.Status") << QStringLiteral("ScreenReaderEnabled")
