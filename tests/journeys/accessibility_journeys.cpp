@@ -239,3 +239,125 @@ TEST(AccessibilityLater, AReaderStartedAfterTheProgramFindsIt)
     EXPECT_TRUE(j.waitFor([&] { return screenReader(j, {QStringLiteral("walk")}).contains("push button\tSettings"); },
                           15000, "the reader to find Home"));
 }
+
+namespace {
+
+// Tab (at most a lap of 60 stops) until the control of that name has the
+// keyboard in the window, then Return on it.
+void tabAndReturn(Journey &j, QQuickWindow *window, const QString &name)
+{
+    const auto there = [&] {
+        QQuickItem *f = window ? window->activeFocusItem() : nullptr;
+        return f && (f->property("label").toString() == name || f->property("text").toString() == name);
+    };
+    QStringList passed;
+    for (int i = 0; i < 60 && !there(); ++i) {
+        QQuickItem *before = window->activeFocusItem();
+        j.hands().key("Tab");
+        j.waitFor([&] { return window->activeFocusItem() != before; }, 1000);
+        if (QQuickItem *f = window->activeFocusItem())
+            passed << f->property("label").toString() + f->property("text").toString();
+    }
+    ASSERT_TRUE(there()) << "Tab never reached " << name.toStdString() << ", only " << passed.join(", ").toStdString();
+    j.hands().key("Return");
+}
+
+// A tool opened from Home by the keyboard: its icon in the strip, or the
+// strip's Modules menu and Down to its entry.
+void openByKeys(Journey &j, const QString &tool)
+{
+    const auto inStrip = !j.items("QQuickItem", [&](QQuickItem *i) {
+                              return i->property("label").toString() == tool && i->isVisible()
+                                     && i->property("keys").toBool();
+                          }).isEmpty();
+    if (inStrip)
+        return tabAndReturn(j, j.panel(), tool);
+    tabAndReturn(j, j.panel(), "Modules");
+    const auto there = [&] {
+        QQuickItem *f = j.panel()->activeFocusItem();
+        return f && f->property("text").toString() == tool;
+    };
+    for (int i = 0; i < 16 && !there(); ++i)
+        j.hands().key("Down");
+    ASSERT_TRUE(there()) << tool.toStdString() << " is not in the Modules menu";
+    j.hands().key("Return");
+}
+
+} // namespace
+
+// The keyboard alone, past the one press that opens the island (the
+// collapsed island takes no keys): every tool opened from Home and left by
+// its Home, a game opened from the games list, every settings page walked
+// with the sidebar's Down, and Ctrl+Q quits.
+TEST(Accessibility, KeyboardOnly)
+{
+    Journey j({.everyModule = true});
+    ASSERT_TRUE(j.start());
+    bool quit = false;
+    QObject scope;
+    QObject::connect(&j.root().delegate(), &AppDelegate::quitRequested, &scope, [&] { quit = true; });
+    const auto state = [&](Island::NotchState s) {
+        return j.waitFor([&] { return j.island().state() == s; }, 4000, QVariant::fromValue(s).toString());
+    };
+    walk(j, {
+        {"the island opened by its action", [&](Journey &j) {
+             pressTheOnly(j, "push button");
+             ASSERT_TRUE(state(Island::NotchState::home));
+             ASSERT_TRUE(j.waitFor([&] { return j.panel()->isActive(); }, 4000, "the keyboard on the island"));
+         }},
+        {"every tool opened and left with Tab and Return", [&](Journey &j) {
+             using S = Island::NotchState;
+             for (auto [tool, s] : {std::pair{"Calculator", S::calculator}, {"Pocket", S::pocket},
+                                    {"Voice memos", S::voice}, {"Translator", S::translator}, {"Canvas", S::canvas}}) {
+                 openByKeys(j, tool);
+                 ASSERT_TRUE(state(s)) << tool;
+                 tabAndReturn(j, j.panel(), "Home");
+                 ASSERT_TRUE(state(S::home)) << tool;
+             }
+         }},
+        {"a game opened from the games list with Down and Return", [&](Journey &j) {
+             openByKeys(j, "Games");
+             ASSERT_TRUE(state(Island::NotchState::games));
+             ASSERT_TRUE(j.waitFor([&] { return j.item("GamePickCard") && j.ready(j.item("GamePickCard")); }, 5000,
+                                   "the games list"));
+             j.hands().key("Down");
+             ASSERT_TRUE(j.waitFor([&] { return j.item("GamePickCard", [](QQuickItem *c) {
+                 return c->property("hasKeys").toBool(); }); }, 3000, "a card with the keyboard"));
+             j.hands().key("Return");
+             EXPECT_TRUE(j.waitFor([&] { return j.island().activeGame() != PavletGame::hub; }, 3000, "a game"));
+         }},
+        {"every settings page walked with Ctrl+, and Down", [&](Journey &j) {
+             j.hands().key("comma", false, true);
+             ASSERT_TRUE(j.waitFor([&] { return j.settingsWindow() && j.settingsWindow()->isActive(); }, 10000,
+                                   "the settings window with the keyboard"));
+             const auto page = [&] {
+                 const auto chosen = j.itemsIn(j.settingsWindow(), "QQuickItem", [](QQuickItem *i) {
+                     return i->objectName().startsWith("sidebar-") && i->property("selected").toBool();
+                 });
+                 return chosen.isEmpty() ? QString() : chosen.first()->objectName();
+             };
+             QStringList seen{page()};
+             const auto inSidebar = [&] {
+                 QQuickItem *f = j.settingsWindow()->activeFocusItem();
+                 return f && f->objectName() == "sidebar";
+             };
+             for (int i = 0; i < 40 && !inSidebar(); ++i) {
+                 QQuickItem *before = j.settingsWindow()->activeFocusItem();
+                 j.hands().key("Tab");
+                 j.waitFor([&] { return j.settingsWindow()->activeFocusItem() != before; }, 1000);
+             }
+             ASSERT_TRUE(inSidebar()) << "Tab never reached the sidebar";
+             for (int i = 0; i < 12; ++i) {
+                 j.hands().key("Down");
+                 if (!j.waitFor([&] { return page() != seen.last(); }, 2000, "the next page"))
+                     break;
+                 seen << page();
+             }
+             EXPECT_GE(seen.size(), 5) << seen.join(", ").toStdString();
+         }},
+        {"Ctrl+Q quits", [&](Journey &j) {
+             j.hands().key("q", false, true);
+             EXPECT_TRUE(j.waitFor([&] { return quit; }, 4000, "quit"));
+         }},
+    });
+}
