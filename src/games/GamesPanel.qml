@@ -190,14 +190,16 @@ Item {
             // go through the cards (from the first or the last), Tab too.
             Component.onCompleted: if (root.live) forceActiveFocus()
             onShownChanged: if (shown) forceActiveFocus()
+            // A card still being made (the list fills in as the panel
+            // opens) is not there yet to hold the keyboard.
             function step(by) {
                 let at = -1
                 for (let i = 0; i < cardRepeater.count; ++i)
-                    if (cardRepeater.itemAt(i).hasKeys)
+                    if (cardRepeater.itemAt(i) && cardRepeater.itemAt(i).hasKeys)
                         at = i
                 const next = at < 0 ? (by > 0 ? 0 : cardRepeater.count - 1)
                                     : Math.max(0, Math.min(cardRepeater.count - 1, at + by))
-                if (next >= 0)
+                if (next >= 0 && cardRepeater.itemAt(next))
                     cardRepeater.itemAt(next).takeKeys()
             }
             function reveal(card) {

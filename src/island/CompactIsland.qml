@@ -11,10 +11,12 @@ Item {
     required property AppSettings settings
 
     readonly property compactLayout layout: model.look.compact
-    // What the hover line would say, for a screen reader: the island at rest
-    // lays out no text of its own.
-    Accessible.role: Accessible.StaticText
-    Accessible.name: model.look.hover.title
+    // A screen reader meets the island at rest as a button that says what
+    // the hover line would (it lays out no text of its own), and its press
+    // opens Home as a click does.
+    Accessible.role: Accessible.Button
+    Accessible.name: model.look.hover.title || qsTr("Pavlet")
+    Accessible.onPressAction: root.model.openHome()
 
     function accent(color) { return IslandPalette.accent(color) }
 

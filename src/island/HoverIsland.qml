@@ -12,6 +12,11 @@ Item {
     required property AppSettings settings
 
     readonly property hoverLook look: model.look.hover
+    // A screen reader meets the hover as a button of its line, whose press
+    // opens Home as a click on the island does.
+    Accessible.role: Accessible.Button
+    Accessible.name: look.title
+    Accessible.onPressAction: root.model.openHome()
 
     function accent(color) { return IslandPalette.accent(color) }
 

@@ -401,6 +401,13 @@ bool NotchWindowController::handleKeyDown(const KeyInput &key)
         return false;
     if (model->handleGameKey(key))
         return true;
+    // A button the user has tabbed to takes its press keys before the
+    // calculator's typing does (Return there would be "=").
+    QQuickItem *focus = m_panel ? m_panel->activeFocusItem() : nullptr;
+    const bool pressKey = key.keyCode == int(KeyCode::Return) || key.keyCode == int(KeyCode::KeypadEnter)
+                          || key.keyCode == int(KeyCode::Space);
+    if (pressKey && focus && focus->activeFocusOnTab())
+        return false;
     return model->state() == NotchState::calculator && model->calculator()->handleKey(key);
 }
 

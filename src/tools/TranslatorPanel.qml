@@ -264,6 +264,16 @@ Item {
                         onTextChanged: if (text !== root.engine.input) root.engine.input = text
                         placeholderText: qsTr("Type or paste text")
                         Accessible.name: qsTr("Input")
+                        // Tab moves on, as in the desktop's other growing
+                        // fields; the text never takes a tab character.
+                        function passFocus(event, forward) {
+                            event.accepted = true
+                            const next = input.nextItemInFocusChain(forward)
+                            if (next && next !== input)
+                                next.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
+                        }
+                        Keys.onTabPressed: (event) => passFocus(event, true)
+                        Keys.onBacktabPressed: (event) => passFocus(event, false)
                         placeholderTextColor: IslandPalette.textTertiary
                         wrapMode: TextEdit.Wrap
                         // Flush with the "Input" label above it.

@@ -2,7 +2,10 @@
 
 #include "app/appdelegate.h"
 #include "app/compositionroot.h"
+#include "core/userdefaults.h"
 #include "island/notchviewmodel.h"
+#include "platform/mediaplayers.h"
+#include "services/timerstore.h"
 #include "settings/settingsnavigation.h"
 #include "tools/calculatorengine.h"
 
@@ -48,6 +51,14 @@ void press(Journey &j, const QString &name)
     EXPECT_EQ(screenReader(j, {QStringLiteral("press"), name}), QStringList{"pressed"}) << name.toStdString();
 }
 
+// Presses the one shown control of that role, whatever its name.
+void pressTheOnly(Journey &j, const QString &role)
+{
+    const QStringList found = screenReader(j, {"walk"}).filter(QRegularExpression("^" + role + "\t"));
+    ASSERT_EQ(found.size(), 1) << found.join(", ").toStdString();
+    EXPECT_EQ(screenReader(j, {"press-role", role}), QStringList{"pressed"}) << found.first().toStdString();
+}
+
 bool editorShown()
 {
     const auto windows = QGuiApplication::topLevelWindows();
@@ -65,12 +76,36 @@ TEST(Accessibility, EveryControlNamedAndPressable)
 {
     ASSERT_FALSE(qEnvironmentVariableIsEmpty("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"))
         << "run through session.sh --a11y, which starts the accessibility bus";
-    Journey j({.everyModule = true});
+    // Every tool; on Home the cards read and pressed here.
+    Journey j({.everyModule = true, .prepare = [](UserDefaults &d) {
+                   d.setString("disabledModules", "clocks,weather,calendar,system,network,clipboard,shortcuts,awake,quote,"
+                                                  "bluetooth,eyeStrain,speedTest,youtube,spotify,micCheck");
+               }});
     ASSERT_TRUE(j.start());
     walk(j, {
-        {"the island at rest", [](Journey &j) { heard(j, "the island"); }},
-        {"Home", [](Journey &j) { ASSERT_TRUE(j.openHome()); },
-         [](Journey &j) { heard(j, "Home", {"Settings", "Play", "One minute more", "25:00", "Notes"}); }},
+        {"the island at rest, opened by its action",
+         [](Journey &j) {
+             heard(j, "the island");
+             pressTheOnly(j, "push button");
+         },
+         [](Journey &j) { EXPECT_TRUE(j.waitFor([&] { return j.island().state() == Island::NotchState::home; }, 3000)); }},
+        {"Home", [](Journey &j) { heard(j, "Home", {"Settings", "Play", "One minute more", "25:00", "Notes"}); }},
+        {"the hover with a timer and a track, opened by its action",
+         [](Journey &j) {
+             platform::MediaPlayerState player;
+             player.id = QStringLiteral("org.mpris.MediaPlayer2.journey");
+             player.identity = QStringLiteral("Journey player");
+             player.metadata = {{"xesam:title", QStringLiteral("Blue in Green")}, {"xesam:artist", QVariantList{"Miles"}}};
+             player.playbackStatus = QStringLiteral("Playing");
+             j.players().set(player);
+             j.island().timer()->start();
+             ASSERT_TRUE(j.collapse());
+             j.hands().moveTo(j.islandPoint());
+             ASSERT_TRUE(j.waitFor([&] { return j.island().state() == Island::NotchState::hover; }, 5000, "the hover"));
+             heard(j, "the hover");
+             pressTheOnly(j, "push button");
+         },
+         [](Journey &j) { EXPECT_TRUE(j.waitFor([&] { return j.island().state() == Island::NotchState::home; }, 3000)); }},
         {"the calculator's 7, pressed by its action",
          [](Journey &j) {
              ASSERT_TRUE(j.openFromStrip("Calculator"));
@@ -91,12 +126,28 @@ TEST(Accessibility, EveryControlNamedAndPressable)
              EXPECT_TRUE(j.waitFor([&] { return j.island().state() == Island::NotchState::translator; }, 3000));
              heard(j, "the translator");
          }},
-        {"every other tool", [](Journey &j) {
-             for (const char *tool : {"Pocket", "Voice memos"}) {
+        {"every other tool, left by its Home (the mirror by its Close)", [](Journey &j) {
+             press(j, "Home");
+             EXPECT_TRUE(j.waitFor([&] { return j.island().state() == Island::NotchState::home; }, 3000, "Home"));
+             for (const char *tool : {"Pocket", "Voice memos", "Canvas", "Mirror"}) {
                  ASSERT_TRUE(j.collapse() && j.openFromStrip(tool));
                  heard(j, tool);
+                 const bool mirror = tool == std::string("Mirror");
+                 press(j, mirror ? "Close" : "Home");
+                 EXPECT_TRUE(j.waitFor([&] {
+                     return j.island().state() == (mirror ? Island::NotchState::collapsed : Island::NotchState::home);
+                 }, 3000, tool));
              }
          }},
+        {"the zip card's Pick dialog, cancelled by its action",
+         [](Journey &j) {
+             ASSERT_TRUE(j.collapse() && j.openHome());
+             press(j, "Pick");
+             ASSERT_TRUE(j.waitFor([&] { return bool(j.shownDialog()); }, 10000, "the dialog"));
+             heard(j, "the Pick dialog", {"Enclosing Folder", "Location"});
+             press(j, "Cancel");
+         },
+         [](Journey &j) { EXPECT_TRUE(j.waitFor([&] { return !j.shownDialog(); }, 5000, "the dialog to go")); }},
         {"the games list, a game opened by Down and Return",
          [](Journey &j) {
              ASSERT_TRUE(j.collapse() && j.openFromStrip("Games"));
@@ -168,14 +219,18 @@ TEST(Accessibility, EveryControlNamedAndPressable)
     });
 }
 
-// The desktop's accessibility switched on once the program runs, as a
-// screen reader started later does: the reader finds the program and reads
+// A screen reader started ten seconds after the program switches the
+// desktop's accessibility on, as one does: it finds the program and reads
 // Home. Runs only in a session whose switch starts off (session.sh --a11y-off).
 TEST(AccessibilityLater, AReaderStartedAfterTheProgramFindsIt)
 {
     ASSERT_TRUE(qEnvironmentVariableIsEmpty("QT_LINUX_ACCESSIBILITY_ALWAYS_ON")) << "run through session.sh --a11y-off";
     Journey j({.everyModule = true});
     ASSERT_TRUE(j.start() && j.openHome());
+    // The user starts the reader ten seconds later: a gap of the scenario,
+    // not a wait for anything.
+    XInput::pause(10000);
+    ASSERT_EQ(j.island().state(), Island::NotchState::home);
     QDBusMessage on = QDBusMessage::createMethodCall("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties",
                                                      "Set");
     on << QStringLiteral("org.a11y.Status") << QStringLiteral("ScreenReaderEnabled")
@@ -183,4 +238,126 @@ TEST(AccessibilityLater, AReaderStartedAfterTheProgramFindsIt)
     ASSERT_EQ(QDBusConnection::sessionBus().call(on).type(), QDBusMessage::ReplyMessage);
     EXPECT_TRUE(j.waitFor([&] { return screenReader(j, {QStringLiteral("walk")}).contains("push button\tSettings"); },
                           15000, "the reader to find Home"));
+}
+
+namespace {
+
+// Tab (at most a lap of 60 stops) until the control of that name has the
+// keyboard in the window, then Return on it.
+void tabAndReturn(Journey &j, QQuickWindow *window, const QString &name)
+{
+    const auto there = [&] {
+        QQuickItem *f = window ? window->activeFocusItem() : nullptr;
+        return f && (f->property("label").toString() == name || f->property("text").toString() == name);
+    };
+    QStringList passed;
+    for (int i = 0; i < 60 && !there(); ++i) {
+        QQuickItem *before = window->activeFocusItem();
+        j.hands().key("Tab");
+        j.waitFor([&] { return window->activeFocusItem() != before; }, 1000);
+        if (QQuickItem *f = window->activeFocusItem())
+            passed << f->property("label").toString() + f->property("text").toString();
+    }
+    ASSERT_TRUE(there()) << "Tab never reached " << name.toStdString() << ", only " << passed.join(", ").toStdString();
+    j.hands().key("Return");
+}
+
+// A tool opened from Home by the keyboard: its icon in the strip, or the
+// strip's Modules menu and Down to its entry.
+void openByKeys(Journey &j, const QString &tool)
+{
+    const auto inStrip = !j.items("QQuickItem", [&](QQuickItem *i) {
+                              return i->property("label").toString() == tool && i->isVisible()
+                                     && i->property("keys").toBool();
+                          }).isEmpty();
+    if (inStrip)
+        return tabAndReturn(j, j.panel(), tool);
+    tabAndReturn(j, j.panel(), "Modules");
+    const auto there = [&] {
+        QQuickItem *f = j.panel()->activeFocusItem();
+        return f && f->property("text").toString() == tool;
+    };
+    for (int i = 0; i < 16 && !there(); ++i)
+        j.hands().key("Down");
+    ASSERT_TRUE(there()) << tool.toStdString() << " is not in the Modules menu";
+    j.hands().key("Return");
+}
+
+} // namespace
+
+// The keyboard alone, past the one press that opens the island (the
+// collapsed island takes no keys): every tool opened from Home and left by
+// its Home, a game opened from the games list, every settings page walked
+// with the sidebar's Down, and Ctrl+Q quits.
+TEST(Accessibility, KeyboardOnly)
+{
+    Journey j({.everyModule = true});
+    ASSERT_TRUE(j.start());
+    bool quit = false;
+    QObject scope;
+    QObject::connect(&j.root().delegate(), &AppDelegate::quitRequested, &scope, [&] { quit = true; });
+    const auto state = [&](Island::NotchState s) {
+        return j.waitFor([&] { return j.island().state() == s; }, 4000, QVariant::fromValue(s).toString());
+    };
+    walk(j, {
+        {"the island opened by its action", [&](Journey &j) {
+             pressTheOnly(j, "push button");
+             ASSERT_TRUE(state(Island::NotchState::home));
+             ASSERT_TRUE(j.waitFor([&] { return j.panel()->isActive(); }, 4000, "the keyboard on the island"));
+         }},
+        {"every tool opened and left with Tab and Return", [&](Journey &j) {
+             using S = Island::NotchState;
+             for (auto [tool, s] : {std::pair{"Calculator", S::calculator}, {"Pocket", S::pocket},
+                                    {"Voice memos", S::voice}, {"Translator", S::translator}, {"Canvas", S::canvas}}) {
+                 openByKeys(j, tool);
+                 ASSERT_TRUE(state(s)) << tool;
+                 tabAndReturn(j, j.panel(), "Home");
+                 ASSERT_TRUE(state(S::home)) << tool;
+             }
+         }},
+        {"a game opened from the games list with Down and Return", [&](Journey &j) {
+             openByKeys(j, "Games");
+             ASSERT_TRUE(state(Island::NotchState::games));
+             ASSERT_TRUE(j.waitFor([&] { return j.item("GamePickCard") && j.ready(j.item("GamePickCard")); }, 5000,
+                                   "the games list"));
+             j.hands().key("Down");
+             ASSERT_TRUE(j.waitFor([&] { return j.item("GamePickCard", [](QQuickItem *c) {
+                 return c->property("hasKeys").toBool(); }); }, 3000, "a card with the keyboard"));
+             j.hands().key("Return");
+             EXPECT_TRUE(j.waitFor([&] { return j.island().activeGame() != PavletGame::hub; }, 3000, "a game"));
+         }},
+        {"every settings page walked with Ctrl+, and Down", [&](Journey &j) {
+             j.hands().key("comma", false, true);
+             ASSERT_TRUE(j.waitFor([&] { return j.settingsWindow() && j.settingsWindow()->isActive(); }, 10000,
+                                   "the settings window with the keyboard"));
+             const auto page = [&] {
+                 const auto chosen = j.itemsIn(j.settingsWindow(), "QQuickItem", [](QQuickItem *i) {
+                     return i->objectName().startsWith("sidebar-") && i->property("selected").toBool();
+                 });
+                 return chosen.isEmpty() ? QString() : chosen.first()->objectName();
+             };
+             QStringList seen{page()};
+             const auto inSidebar = [&] {
+                 QQuickItem *f = j.settingsWindow()->activeFocusItem();
+                 return f && f->objectName() == "sidebar";
+             };
+             for (int i = 0; i < 40 && !inSidebar(); ++i) {
+                 QQuickItem *before = j.settingsWindow()->activeFocusItem();
+                 j.hands().key("Tab");
+                 j.waitFor([&] { return j.settingsWindow()->activeFocusItem() != before; }, 1000);
+             }
+             ASSERT_TRUE(inSidebar()) << "Tab never reached the sidebar";
+             for (int i = 0; i < 12; ++i) {
+                 j.hands().key("Down");
+                 if (!j.waitFor([&] { return page() != seen.last(); }, 2000, "the next page"))
+                     break;
+                 seen << page();
+             }
+             EXPECT_GE(seen.size(), 5) << seen.join(", ").toStdString();
+         }},
+        {"Ctrl+Q quits", [&](Journey &j) {
+             j.hands().key("q", false, true);
+             EXPECT_TRUE(j.waitFor([&] { return quit; }, 4000, "quit"));
+         }},
+    });
 }

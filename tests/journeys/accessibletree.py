@@ -1,13 +1,16 @@
 #!/usr/bin/python3
 # Reads a running program as a screen reader does, through the desktop's
-# accessibility bus: the program is the application of that process id.
+# accessibility bus: the program is the application of that process id, and
+# those of the helper programs it started (its file dialog).
 #   accessibletree.py PID walk         one line a shown node: "role<TAB>name",
 #                                      "unnamed<TAB>role<TAB>path" for a
 #                                      control a screen reader cannot name and
 #                                      "inert<TAB>role<TAB>name" for one it
-#                                      cannot press
+#                                      cannot press (greyed-out ones aside)
 #   accessibletree.py PID press NAME   presses the first shown control of that
 #                                      name with its own action; "pressed"
+#   accessibletree.py PID press-role ROLE  the same, for the first of that
+#                                      role ("push button"), whatever its name
 import sys
 
 import pyatspi
@@ -42,21 +45,32 @@ def nodes(node, path=""):
             yield from nodes(child, f"{path}/{index}")
 
 
+def parent(app):
+    """The process that started the application's, as its helper programs have the program."""
+    try:
+        with open(f"/proc/{app.get_process_id()}/stat") as stat:
+            return int(stat.read().rsplit(")", 1)[1].split()[1])
+    except (OSError, ValueError, IndexError):
+        return None
+
+
 def main():
     pid, command = int(sys.argv[1]), sys.argv[2]
-    app = next((a for a in pyatspi.Registry.getDesktop(0) if a is not None and a.get_process_id() == pid), None)
-    if app is None:
+    apps = [a for a in pyatspi.Registry.getDesktop(0) if a is not None and pid in (a.get_process_id(), parent(a))]
+    if not apps:
         print("no application")
         return 1
-    for node, path in nodes(app):
+    for node, path in ((n, p) for app in apps for n, p in nodes(app)):
         role, name = node.getRole(), node.name or ""
         if command == "walk":
             print(f"{node.getRoleName()}\t{name}")
             if role in CONTROLS and not name.strip():
                 print(f"unnamed\t{node.getRoleName()}\t{path}")
-            if role in PRESSED and not {"press", "toggle"} & set(actions(node)[1]):
+            # A greyed-out button presses nothing for the pointer either.
+            enabled = node.getState().contains(pyatspi.STATE_SENSITIVE)
+            if role in PRESSED and enabled and not {"press", "toggle"} & set(actions(node)[1]):
                 print(f"inert\t{node.getRoleName()}\t{name}")
-        elif command == "press" and role in CONTROLS and name == sys.argv[3]:
+        elif role in CONTROLS and (command, sys.argv[3]) in {("press", name), ("press-role", node.getRoleName())}:
             action, names = actions(node)
             for wanted in ("press", "toggle"):
                 if wanted in names:
