@@ -27,7 +27,7 @@ bench_x reference
 home="$work/home"
 mkdir -p "$home/.config/pavlet" && mkdir -m 700 "$home/run"
 cat >"$home/.config/pavlet/defaults.json" <<JSON
-{"format": 1, "values": {"permissionsSetupCompleted": {"type": "bool", "value": true}, "moduleOrder": {"type": "string", "value": "notes,clipboard"}}}
+{"format": 1, "values": {"permissionsSetupCompleted": {"type": "bool", "value": true}, "moduleOrder": {"type": "string", "value": "notes,clipboard"}, "pavlet.optInModules.v1": {"type": "bool", "value": true}, "pavlet.libraryModules.v1": {"type": "bool", "value": true}}}
 JSON
 bench_start "$home"
 
