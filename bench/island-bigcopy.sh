@@ -10,7 +10,7 @@
 #
 # usage: bench/island-bigcopy.sh                 (software renderer)
 #        QT_QUICK_BACKEND=rhi bench/island-bigcopy.sh   (OpenGL)
-#        SIZE_MB=, REST_SECONDS= as above
+#        SIZE_MB=, REST_SECONDS= as above; ROUNDS=n goes through it n times
 #        PROGRAM=path   measure that build of the program (default: build/pavlet)
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
@@ -19,6 +19,7 @@ cmake --build "$top/build" --target reference-window >/dev/null
 export QT_QUICK_BACKEND=${QT_QUICK_BACKEND:-software}
 size_mb=${SIZE_MB:-5}
 rest_s=${REST_SECONDS:-15}
+rounds=${ROUNDS:-1}
 
 . "$top/bench/benchsession.sh"
 bench_x island
@@ -76,21 +77,23 @@ echo "renderer: $QT_QUICK_BACKEND   copy: $size_mb MB"
 printf '%-34s %8s %8s %8s %8s %8s\n' moment RSS PSS anon taken "in use"
 row "before, at rest after Home"
 before=$(mb "$isl" Rss:)
-open home
-copy "$work/large.txt"; sleep 2
-row "copied"
-press "Type a thought" || true; sleep 0.5
-xdotool key ctrl+v; sleep 2
-row "pasted (refused)"
-copy "$work/medium.txt"; sleep 1
-xdotool key ctrl+v; sleep 2
-row "20 KB pasted"
-xdotool key ctrl+a Delete; sleep 1
-row "deleted from the pad"
-for i in $(seq 6); do echo "copy $i" >"$work/small.txt"; copy "$work/small.txt"; done
-sleep 1
-row "pushed out of the history"
-settle
-row "Home closed, ${rest_s} s at rest"
+for round in $(seq "$rounds"); do
+  open home
+  copy "$work/large.txt"; sleep 2
+  row "copied"
+  press "Type a thought" || true; sleep 0.5
+  xdotool key ctrl+v; sleep 2
+  row "pasted (refused)"
+  copy "$work/medium.txt"; sleep 1
+  xdotool key ctrl+v; sleep 2
+  row "20 KB pasted"
+  xdotool key ctrl+a Delete; sleep 1
+  row "deleted from the pad"
+  for i in $(seq 6); do echo "copy $i" >"$work/small.txt"; copy "$work/small.txt"; done
+  sleep 1
+  row "pushed out of the history"
+  settle
+  row "Home closed, ${rest_s} s at rest"
+done
 after=$(mb "$isl" Rss:)
 awk -v a="$after" -v b="$before" 'BEGIN { printf "after / before: %+.1f MB resident (target within 2)\n", a - b }'

@@ -159,6 +159,7 @@ PY
 pids+=($!)
 for _ in $(seq 100); do [ -s "$work/canvas-port" ] && break; sleep 0.1; done
 canvas_port=$(cat "$work/canvas-port")
+: >"$work/canvas-requests"
 
 bench_x island
 bench_x reference
@@ -305,7 +306,7 @@ sleep "$rest_s"
 after_day=($(now "$isl") $(now "$ref"))
 beside=($(now "$fresh") $(now "$ref"))
 alive=$(kill -0 "$isl" 2>/dev/null && echo yes || echo no)
-answers=$(sort "$work/canvas-requests" 2>/dev/null | uniq -c | awk '{ printf "%s%s x %s", sep, $1, $2; sep = ", " }')
+answers=$(sort "$work/canvas-requests" | uniq -c | awk '{ printf "%s%s x %s", sep, $1, $2; sep = ", " }')
 if [ -n "${KEEP:-}" ]; then mkdir -p "$KEEP"; cp "$work/readings" "$work/out.log" "$work/fresh.log" "$work/probe" "$KEEP/"; fi
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b == 0) print "n/a"; else printf "%.2f", a / b }'; }
