@@ -48,11 +48,9 @@ struct ClipboardHistory {
 public:
     static constexpr int Capacity = 5;
     // What the older texts may take together, as held (two bytes a
-    // character). The newest is the clipboard's own text and costs nothing
-    // more, so the history holds no more than this beside what the clipboard
-    // holds anyway: a copy of a few megabytes can still be picked after the
-    // next one, and the largest the clipboard takes goes once it is older.
-    static constexpr qsizetype MaxBytes = 8 * 1024 * 1024;
+    // character): room for one copy of the largest length kept, so a large
+    // copy can still be picked after the next one, and not for several.
+    static constexpr qsizetype MaxBytes = 16 * 1024 * 1024;
     QList<ClipboardItem> items;
     // The clipboard holds a text too long to keep.
     bool newestTooLarge = false;
