@@ -24,8 +24,9 @@ bench_x() {
 }
 
 # As a user whose home is $1: the reference window on $display_reference,
-# and the island on $display_island with the frame probe ($work/probe) and
-# its control pipe on fd 8; ref and isl are their process ids.
+# and the island (PROGRAM, else this tree's build) on $display_island with
+# the frame probe ($work/probe) and its control pipe on fd 8; ref and isl
+# are their process ids.
 bench_start() {
   export HOME="$1" XDG_CONFIG_HOME="$1/.config" XDG_DATA_HOME="$1/.local/share" \
     XDG_CACHE_HOME="$1/.cache" XDG_RUNTIME_DIR="$1/run"
@@ -34,7 +35,7 @@ bench_start() {
   mkfifo "$work/control"
   : >"$work/probe"
   DISPLAY=$display_island PAVLET_FRAME_PROBE="$work/probe" PAVLET_FRAME_PROBE_CONTROL="$work/control" \
-    "$top/build/pavlet" >"$work/out.log" 2>&1 &
+    "${PROGRAM:-$top/build/pavlet}" >"$work/out.log" 2>&1 &
   isl=$!; pids+=("$isl")
   exec 8<>"$work/control"
   export DISPLAY=$display_island

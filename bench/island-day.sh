@@ -5,19 +5,25 @@
 # refuses and a 20 KB one that it takes and then loses again, small copies
 # that push them out of the clipboard history, a 3 s voice memo recorded and
 # played, a mic check, 20 s of a game with keys pressed at random, every
-# tool panel from Home, one page of the settings window; every
-# RESTART_MINUTES (10) the sound server is killed and started again. Memory
-# (resident, proportional and anonymous, MB) is read every minute; growth
-# per hour is the slope of a line fitted through the readings after
-# WARMUP_MINUTES (10). After the day and REST_SECONDS (300) of rest the
-# island is set beside itself after Home had been opened once, and beside
-# the reference window (bench/reference-window) at the same moments.
+# tool panel from Home, one page of the settings window. Its peers live
+# too: a media player changes track every 20 s, a Canvas server on
+# 127.0.0.1 answers the Canvas panel, a local calendar folder is read; every
+# RESTART_MINUTES (10) the sound server and the player are killed and
+# started again, the calendar folder is deleted and made again, and Canvas
+# answers 500 for OUTAGE_SECONDS (120). Memory (resident, proportional and
+# anonymous, MB) is read every minute; growth per hour is the slope of a
+# line fitted through the readings after WARMUP_MINUTES (10). After the day
+# a fresh island starts beside it (same renderer and settings, an X server
+# of its own) and opens Home once; after REST_SECONDS (300) of rest the two
+# are set side by side, and the island beside itself after Home had been
+# opened once, and the reference window (bench/reference-window) is read at
+# the same moments.
 # Targets: growth <= 2 MB/h resident; after the day <= 1.15x after Home
 # resident, <= 1.3x proportional.
 #
 # usage: bench/island-day.sh                        (both renderers, side by side)
 #        QT_QUICK_BACKEND=software bench/island-day.sh   (one renderer; rhi = OpenGL)
-#        DAY_MINUTES=, WARMUP_MINUTES=, REST_SECONDS=, RESTART_MINUTES= as above
+#        DAY_MINUTES=, WARMUP_MINUTES=, REST_SECONDS=, RESTART_MINUTES=, OUTAGE_SECONDS= as above
 #        KEEP=dir   keep the readings, the program's output and the probe's lines there
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
@@ -38,6 +44,7 @@ day_min=${DAY_MINUTES:-60}
 warm_min=${WARMUP_MINUTES:-10}
 rest_s=${REST_SECONDS:-300}
 restart_min=${RESTART_MINUTES:-10}
+outage_s=${OUTAGE_SECONDS:-120}
 
 . "$top/bench/benchsession.sh"
 
@@ -57,8 +64,106 @@ start_pulse() {
 }
 start_pulse
 
+# A media player on the session bus that changes track every 20 s, each
+# with a cover of its own.
+player=
+start_player() {
+  /usr/bin/python3 - "$work" >/dev/null 2>&1 <<'PY' &
+import sys, dbus, dbus.service, dbus.mainloop.glib
+from gi.repository import GLib
+dbus.mainloop.glib.DBusGMainLoop(set_as_default=True)
+work = sys.argv[1]
+PLAYER = "org.mpris.MediaPlayer2.Player"
+class Player(dbus.service.Object):
+    def __init__(self, bus):
+        super().__init__(bus, "/org/mpris/MediaPlayer2")
+        self.track = 0
+    def metadata(self):
+        n = self.track
+        return dbus.Dictionary({"mpris:trackid": dbus.ObjectPath("/bench/track/%d" % n),
+                                "xesam:title": "Track %d" % n, "xesam:artist": dbus.Array(["The Bench"], "s"),
+                                "mpris:length": dbus.Int64(180000000),
+                                "mpris:artUrl": "file://%s/cover%d.ppm" % (work, n % 12)}, "sv")
+    def props(self, iface):
+        if iface == PLAYER:
+            return {"PlaybackStatus": "Playing", "Metadata": self.metadata(), "CanGoNext": True,
+                    "CanGoPrevious": True, "CanPlay": True, "CanPause": True, "CanControl": True,
+                    "Position": dbus.Int64(0), "Volume": 1.0, "Rate": 1.0}
+        return {"Identity": "Bench Player", "CanQuit": False, "CanRaise": False,
+                "DesktopEntry": "bench-player", "HasTrackList": False}
+    @dbus.service.method(dbus.PROPERTIES_IFACE, in_signature="ss", out_signature="v")
+    def Get(self, iface, name): return self.props(iface)[name]
+    @dbus.service.method(dbus.PROPERTIES_IFACE, in_signature="s", out_signature="a{sv}")
+    def GetAll(self, iface): return self.props(iface)
+    @dbus.service.method(dbus.PROPERTIES_IFACE, in_signature="ssv")
+    def Set(self, iface, name, value): pass
+    @dbus.service.signal(dbus.PROPERTIES_IFACE, signature="sa{sv}as")
+    def PropertiesChanged(self, iface, changed, gone): pass
+    @dbus.service.method(PLAYER)
+    def Next(self): self.next()
+    @dbus.service.method(PLAYER)
+    def Previous(self): self.next()
+    @dbus.service.method(PLAYER)
+    def PlayPause(self): pass
+    @dbus.service.method(PLAYER)
+    def Play(self): pass
+    @dbus.service.method(PLAYER)
+    def Pause(self): pass
+    def next(self):
+        self.track += 1
+        self.PropertiesChanged(PLAYER, {"Metadata": self.metadata()}, [])
+        return True
+bus = dbus.SessionBus()
+name = dbus.service.BusName("org.mpris.MediaPlayer2.benchplayer", bus)
+player = Player(bus)
+GLib.timeout_add_seconds(20, player.next)
+GLib.MainLoop().run()
+PY
+  player=$!; pids+=("$player")
+}
+for i in $(seq 0 11); do
+  { printf 'P6\n600 600\n255\n'; head -c $((600 * 600 * 3)) /dev/urandom; } >"$work/cover$i.ppm"
+done
+start_player
+
+# A Canvas server answering every request with an empty list, or with 500
+# while $work/canvas-down exists; the island trusts its certificate.
+mkdir -p "$work/certs"
+cp "$top/tests/data/tls/localhost.crt" "$work/certs/"
+ln -s localhost.crt "$work/certs/$(openssl x509 -hash -noout -in "$top/tests/data/tls/localhost.crt").0"
+export SSL_CERT_DIR="$work/certs" SSL_CERT_FILE="$work/certs/localhost.crt"
+/usr/bin/python3 - "$top/tests/data/tls" "$work" >/dev/null 2>&1 <<'PY' &
+import http.server, os, ssl, sys
+tls, work = sys.argv[1], sys.argv[2]
+class Canvas(http.server.BaseHTTPRequestHandler):
+    def do_GET(self):
+        down = os.path.exists(os.path.join(work, "canvas-down"))
+        body = b'{"errors": [{"message": "down"}]}' if down else b"[]"
+        self.send_response(500 if down else 200)
+        self.send_header("Content-Type", "application/json")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+        with open(os.path.join(work, "canvas-requests"), "a") as log:
+            log.write("%d\n" % (500 if down else 200))
+    def log_message(self, *args): pass
+server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Canvas)
+context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+context.load_cert_chain(os.path.join(tls, "localhost.crt"), os.path.join(tls, "localhost.key"))
+server.socket = context.wrap_socket(server.socket, server_side=True)
+with open(os.path.join(work, "canvas-port.part"), "w") as f:
+    f.write(str(server.server_address[1]))
+os.rename(os.path.join(work, "canvas-port.part"), os.path.join(work, "canvas-port"))
+server.serve_forever()
+PY
+pids+=($!)
+for _ in $(seq 100); do [ -s "$work/canvas-port" ] && break; sleep 0.1; done
+canvas_port=$(cat "$work/canvas-port")
+: >"$work/canvas-requests"
+
 bench_x island
 bench_x reference
+bench_x fresh
 
 # Every module on, as a user who has tried them all; the cards a round
 # uses first.
@@ -67,6 +172,27 @@ mkdir -p "$home/.config/pavlet" "$home/Downloads" && mkdir -m 700 "$home/run"
 cat >"$home/.config/pavlet/defaults.json" <<JSON
 {"format": 1, "values": {"permissionsSetupCompleted": {"type": "bool", "value": true}, "moduleOrder": {"type": "string", "value": "notes,clipboard,micCheck"}, "pavlet.optInModules.v1": {"type": "bool", "value": true}, "pavlet.libraryModules.v1": {"type": "bool", "value": true}, "pavlet.shippedGames.v1": {"type": "bool", "value": true}}}
 JSON
+# A local calendar with an event an hour ahead.
+calendar() {
+  local dir="$1/.local/share/evolution/calendar/system"
+  mkdir -p "$dir"
+  local at; at=$(date -u -d '+1 hour' +%Y%m%dT%H%M00Z)
+  printf 'BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//bench//EN\r\nBEGIN:VEVENT\r\nUID:bench-1\r\nDTSTAMP:%s\r\nDTSTART:%s\r\nDURATION:PT1H\r\nSUMMARY:Standup\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n' \
+    "$at" "$at" >"$dir/calendar.ics"
+}
+# The Canvas address and a token file, which the island moves into the
+# secret store (when one runs) at its first read.
+canvas_setup() {
+  mkdir -p "$1/.local/share/com.pavlet.app"
+  echo "bench-token-0123456789" >"$1/.local/share/com.pavlet.app/canvas-token"
+  sed -i "s|\"values\": {|\"values\": {\"canvasBaseURL\": {\"type\": \"string\", \"value\": \"https://127.0.0.1:$canvas_port\"}, |" \
+    "$1/.config/pavlet/defaults.json"
+}
+calendar "$home"
+canvas_setup "$home"
+# The fresh island's home, as this one's is now.
+fresh_home="$work/fresh"
+cp -a "$home" "$fresh_home"
 bench_start "$home"
 
 mb() { awk -v k="$2" '$1 == k { printf "%.1f", $2 / 1024 }' "/proc/$1/smaps_rollup"; }
@@ -155,18 +281,33 @@ while [ $(( $(date +%s) - start )) -lt $(( day_min * 60 )) ]; do
   [ -n "$win" ] && { xdotool windowfocus --sync "$win" 2>/dev/null || true; xdotool key ctrl+w 2>/dev/null || true; }
   for _ in $(seq 50); do xdotool search --onlyvisible --name '^Pavlet$' >/dev/null 2>&1 || break; sleep 0.1; done
   xdotool mousemove 300 600
+  [ $(( $(date +%s) - last_restart )) -ge "$outage_s" ] && rm -f "$work/canvas-down"
   if [ $(( $(date +%s) - last_restart )) -ge $(( restart_min * 60 )) ]; then
-    kill "$pulse" 2>/dev/null || true; wait "$pulse" 2>/dev/null || true
-    sleep 5; start_pulse
+    kill "$pulse" "$player" 2>/dev/null || true; wait "$pulse" "$player" 2>/dev/null || true
+    rm -rf "$home/.local/share/evolution/calendar"
+    touch "$work/canvas-down"
+    sleep 5; start_pulse; start_player; calendar "$home"
     restarts=$((restarts + 1)) last_restart=$(date +%s)
   fi
 done
+rm -f "$work/canvas-down"
 day_s=$(( $(date +%s) - start ))
+# The fresh island, on an X server of its own, opens Home once by the
+# pointer and closes it; then both rest.
+DISPLAY=$display_fresh HOME="$fresh_home" XDG_CONFIG_HOME="$fresh_home/.config" \
+  XDG_DATA_HOME="$fresh_home/.local/share" XDG_CACHE_HOME="$fresh_home/.cache" XDG_RUNTIME_DIR="$fresh_home/run" \
+  "${PROGRAM:-$top/build/pavlet}" >"$work/fresh.log" 2>&1 &
+fresh=$!; pids+=("$fresh")
+sleep 8
+DISPLAY=$display_fresh xdotool mousemove 756 10; sleep 0.5; DISPLAY=$display_fresh xdotool click 1; sleep 3
+DISPLAY=$display_fresh xdotool mousemove 300 600 click 1; sleep 5
 closed=$(xdotool search --onlyvisible --name '^Pavlet$' >/dev/null 2>&1 && echo no || echo yes)
 sleep "$rest_s"
 after_day=($(now "$isl") $(now "$ref"))
+beside=($(now "$fresh") $(now "$ref"))
 alive=$(kill -0 "$isl" 2>/dev/null && echo yes || echo no)
-if [ -n "${KEEP:-}" ]; then mkdir -p "$KEEP"; cp "$work/readings" "$work/out.log" "$work/probe" "$KEEP/"; fi
+answers=$(sort "$work/canvas-requests" | uniq -c | awk '{ printf "%s%s x %s", sep, $1, $2; sep = ", " }')
+if [ -n "${KEEP:-}" ]; then mkdir -p "$KEEP"; cp "$work/readings" "$work/out.log" "$work/fresh.log" "$work/probe" "$KEEP/"; fi
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b == 0) print "n/a"; else printf "%.2f", a / b }'; }
 # MB an hour: the least-squares slope of column $1 of the readings after
@@ -179,10 +320,13 @@ row() {
   local -n m=$2
   printf '%-26s %8s %8s %8s %8s %8s %7s\n' "$1" "${m[0]}" "${m[1]}" "${m[2]}" "${m[3]}" "${m[4]}" "$(ratio "${m[0]}" "${m[3]}")"
 }
-echo "renderer: $QT_QUICK_BACKEND   day: $((day_s / 60)) min, $rounds rounds, $restarts sound server restarts, $missed controls not found   settings closed: $closed   island alive: $alive"
+echo "renderer: $QT_QUICK_BACKEND   day: $((day_s / 60)) min, $rounds rounds, $restarts restarts of the peers, $missed controls not found   settings closed: $closed   island alive: $alive"
+echo "Canvas answers: ${answers:-none}"
 printf '%-26s %8s %8s %8s %8s %8s %7s\n' moment "isl RSS" "isl PSS" "isl anon" "ref RSS" "ref PSS" "RSS x"
 row "at rest" rest
 row "after Home" after_home
 row "after the day + ${rest_s} s" after_day
+row "fresh island after Home" beside
 echo "growth after the first $warm_min min, MB/h: RSS $(slope 2)  PSS $(slope 3)  anonymous $(slope 4) (target RSS <= 2)"
-echo "after the day / after Home: RSS $(ratio "${after_day[0]}" "${after_home[0]}") (target <= 1.15)  PSS $(ratio "${after_day[1]}" "${after_home[1]}") (target <= 1.3)"
+echo "after the day / after Home: RSS $(ratio "${after_day[0]}" "${after_home[0]}")  PSS $(ratio "${after_day[1]}" "${after_home[1]}")"
+echo "after the day / fresh island after Home: RSS $(ratio "${after_day[0]}" "${beside[0]}") (target <= 1.15)  PSS $(ratio "${after_day[1]}" "${beside[1]}") (target <= 1.3)  anonymous $(ratio "${after_day[2]}" "${beside[2]}")"

@@ -14,6 +14,7 @@
 #include "look/animationclock.h"
 #include "island/notchviewmodel.h"
 #include "media/artworkloader.h"
+#include "media/nowplayingservice.h"
 #include "media/voicememoengine.h"
 #include "notch/gamemodehotkeycenter.h"
 #include "notch/islandeditcontroller.h"
@@ -73,6 +74,7 @@
 #include <QQuickWindow>
 #include <QDir>
 #include <QNetworkAccessManager>
+#include <QPixmapCache>
 #include <QStandardPaths>
 #include <QTimeZone>
 #include <utility>
@@ -285,9 +287,13 @@ void CompositionRoot::connectMemoryGiveBack()
 void CompositionRoot::giveBackMemory()
 {
     // The closed panels' and pages' objects are collected, their compiled
-    // components and the windows' scene-graph caches dropped, and the heap's
-    // free pages returned: the next opening builds again what it needs.
+    // components, the windows' scene-graph caches, the pixmaps drawn and the
+    // covers of earlier tracks dropped, and the heap's free pages returned:
+    // the next opening builds again what it needs.
     m_settingsWindow->release();
+    if (NowPlayingService *media = m_island->nowPlayingService())
+        media->artworkLoader().trim();
+    QPixmapCache::clear();
     m_engine->collectGarbage();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     m_engine->trimComponentCache();

@@ -27,6 +27,7 @@
 #include "platform/applauncher.h"
 #include "platform/clipboard.h"
 
+#include <algorithm>
 #include <QRegularExpression>
 
 NotchViewModel::NotchViewModel(const IslandEnvironment &env, const IslandParts &parts, QObject *parent)
@@ -309,9 +310,23 @@ QString NotchViewModel::canvasFirstName() const
     return words.isEmpty() ? QString() : words.first();
 }
 
+ClipboardHistory NotchViewModel::clipboardShown() const
+{
+    ClipboardHistory shown = m_clipboard;
+    for (ClipboardItem &item : shown.items)
+        item.text.clear();
+    return shown;
+}
+
 void NotchViewModel::copyToClipboard(const ClipboardItem &item)
 {
-    assign(m_clipboard, m_clipboardStore->copyBack(item.text), &NotchViewModel::clipboardChanged);
+    // The views' items carry no text: it is taken from the history by id.
+    const auto &items = m_clipboard.items;
+    const auto kept = std::find_if(items.cbegin(), items.cend(), [&](const ClipboardItem &i) { return i.id == item.id; });
+    const QString text = kept != items.cend() ? kept->text : item.text;
+    if (text.isEmpty())
+        return;
+    assign(m_clipboard, m_clipboardStore->copyBack(text), &NotchViewModel::clipboardChanged);
 }
 
 bool NotchViewModel::canvasHasCredentials() const

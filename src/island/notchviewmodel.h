@@ -176,7 +176,7 @@ class NotchViewModel : public QObject {
     Q_PROPERTY(QVariant canvasUserName READ canvasUserNameValue NOTIFY canvasUserNameChanged)
     Q_PROPERTY(QVariant system READ systemValue NOTIFY systemChanged)
     Q_PROPERTY(QVariant network READ networkValue NOTIFY networkChanged)
-    Q_PROPERTY(ClipboardHistory clipboard READ clipboard NOTIFY clipboardChanged)
+    Q_PROPERTY(ClipboardHistory clipboard READ clipboardShown NOTIFY clipboardChanged)
     Q_PROPERTY(QList<NextEvent> upcomingEvents READ upcomingEvents NOTIFY upcomingEventsChanged)
     Q_PROPERTY(QVariant nextReminder READ nextReminderValue NOTIFY nextReminderChanged)
     Q_PROPERTY(QString generatedPassword READ generatedPassword WRITE setGeneratedPassword NOTIFY generatedPasswordChanged)
@@ -280,6 +280,10 @@ public:
     const std::optional<SystemSnapshot> &system() const { return m_system; }
     const std::optional<NetworkSnapshot> &network() const { return m_network; }
     const ClipboardHistory &clipboard() const { return m_clipboard; }
+    // The history as the views get it: ids and previews, no texts. A value
+    // handed to QML lives until the engine next collects its garbage, which
+    // knows nothing of the megabytes a text may hold.
+    ClipboardHistory clipboardShown() const;
     const QList<NextEvent> &upcomingEvents() const { return m_upcomingEvents; }
     const std::optional<NextEvent> &nextReminder() const { return m_nextReminder; }
     QString generatedPassword() const { return m_generatedPassword; }

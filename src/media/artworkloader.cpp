@@ -95,7 +95,22 @@ void ArtworkLoader::store(const QString &key, const QImage &given)
     m_order.removeOne(key);
     m_order.prepend(key);
     m_cache.insert(key, image);
-    while (m_order.size() > CacheSize)
+    qsizetype bytes = 0;
+    for (qsizetype i = 0; i < m_order.size();) {
+        const qsizetype size = m_cache.value(m_order[i]).sizeInBytes();
+        if (i > 0 && (i >= CacheSize || bytes + size > CacheBytes)) {
+            m_cache.remove(m_order.takeAt(i));
+            continue;
+        }
+        bytes += size;
+        ++i;
+    }
+}
+
+void ArtworkLoader::trim()
+{
+    QMutexLocker lock(&m_mutex);
+    while (m_order.size() > 1)
         m_cache.remove(m_order.takeLast());
 }
 

@@ -20,7 +20,10 @@ class QNetworkAccessManager;
 // address (web, local file or a "data:" address carrying the image), or, for a Spotify track without one, the
 // thumbnail the music service's embed endpoint names.
 //
-// Found images are kept in a small cache (most recently used first). While
+// Found images are kept in a small cache (most recently used first), bounded
+// in count and in bytes: a cover decoded at full size may take tens of
+// megabytes, and a player that changes track all day brings a new one every
+// few minutes. The most recent is kept whatever its size. While
 // a key is being looked up a second request for it waits for the first. A
 // lookup that was tried and failed (an address that gave no image, a track
 // the embed endpoint knows no image for) is not tried again for a short
@@ -30,6 +33,7 @@ class ArtworkLoader : public QObject {
     Q_OBJECT
 public:
     static constexpr int CacheSize = 64;
+    static constexpr qsizetype CacheBytes = 16 * 1024 * 1024;
     static constexpr int RetryAfterMs = 10000;
     static constexpr int RequestTimeoutMs = 15000;
     // The longest "data:" address taken, as text. Players that embed the
@@ -52,6 +56,8 @@ public:
     // that fetch ends.
     void request(const NowPlayingInfo &info);
     bool isPending(const QString &key) const { return m_pending.contains(key); }
+    // Keeps the most recently used image only (the one showing, if any).
+    void trim();
     // Failed lookups still waiting out their pause.
     qsizetype failuresHeld() const { return m_failedAt.size(); }
 

@@ -147,12 +147,15 @@ TEST_F(StartupTest, CopyingAnEntryMovesItUpWithoutANewEntryOnTheNextPoll)
     fakes->clipboard.copy(QStringLiteral("two"));
     model->tick();
     ASSERT_EQ(model->clipboard().items.size(), 2);
-    const ClipboardItem one = model->clipboard().items[1];
+    // The views see no text, and copy by the entry's id.
+    const ClipboardItem one = model->clipboardShown().items[1];
+    EXPECT_TRUE(one.text.isEmpty());
+    EXPECT_EQ(one.preview, QStringLiteral("one"));
 
     model->copyToClipboard(one);
     EXPECT_EQ(fakes->clipboard.content, QStringLiteral("one"));
     ASSERT_EQ(model->clipboard().items.size(), 2);
-    EXPECT_EQ(model->clipboard().items[0], one); // same id
+    EXPECT_EQ(model->clipboard().items[0].id, one.id);
 
     QSignalSpy spy(model.get(), &NotchViewModel::clipboardChanged);
     model->tick();

@@ -270,6 +270,27 @@ TEST_F(ArtworkTest, TheCacheKeepsTheMostRecentlyUsed)
     EXPECT_TRUE(loader.cached(first.artworkKey()).has_value());
     EXPECT_FALSE(loader.cached(record("1").artworkKey()).has_value());
     EXPECT_TRUE(loader.cached(record(QString::number(ArtworkLoader::CacheSize)).artworkKey()).has_value());
+
+    // In bytes too: a cover larger than the bound stays while it is the
+    // latest, and the next one pushes it out, beside the small ones.
+    NowPlayingInfo huge = record("huge");
+    huge.artwork = QImage(2048, 2049, QImage::Format_RGB32);
+    ASSERT_GT(huge.artwork.sizeInBytes(), ArtworkLoader::CacheBytes);
+    loader.request(huge);
+    EXPECT_TRUE(loader.cached(huge.artworkKey()).has_value());
+    EXPECT_FALSE(loader.cached(first.artworkKey()).has_value());
+    loader.request(first);
+    EXPECT_FALSE(loader.cached(huge.artworkKey()).has_value());
+    EXPECT_TRUE(loader.cached(first.artworkKey()).has_value());
+
+    // At rest only the latest stays.
+    NowPlayingInfo other = record("1");
+    other.artwork = first.artwork;
+    loader.request(other);
+    loader.request(first);
+    loader.trim();
+    EXPECT_TRUE(loader.cached(first.artworkKey()).has_value());
+    EXPECT_FALSE(loader.cached(other.artworkKey()).has_value());
 }
 
 // The artwork the views show comes with transparent rounded corners, so the
