@@ -55,3 +55,19 @@ press() {
   local x=${at#* x=}; x=${x%% *}; local y=${at##* y=}
   xdotool mousemove "$x" "$y" click 1
 }
+
+# Opens what the probe's control names (home, settings, ...) and waits until
+# the probe has reported as many openings as asked for.
+openings=0
+open() {
+  echo "$1" >&8
+  openings=$((openings + 1))
+  for _ in $(seq 100); do
+    [ "$(grep -c "^opening=" "$work/probe" || true)" -ge "$openings" ] && break
+    sleep 0.1
+  done
+  sleep 1
+}
+
+# A process's figure from smaps_rollup (Rss:, Pss:, Anonymous:) in MB.
+mb() { awk -v k="$2" '$1 == k { printf "%.1f", $2 / 1024 }' "/proc/$1/smaps_rollup"; }

@@ -32,7 +32,6 @@ cat >"$home/.config/pavlet/defaults.json" <<JSON
 JSON
 bench_start "$home"
 
-mb() { awk -v k="$2" '$1 == k { printf "%.1f", $2 / 1024 }' "/proc/$1/smaps_rollup"; }
 # malloc's own count, asked through gdb (its malloc_info): MB taken from
 # the system (all arenas and mapped blocks) and MB of it in use.
 heap() {
@@ -49,16 +48,6 @@ heap() {
        END { printf "%.1f %.1f", (sys + mmap) / 1048576, (sys + mmap - fast - rest) / 1048576 }' "$work/malloc.xml"
 }
 row() { printf '%-34s %8s %8s %8s %8s %8s\n' "$1" "$(mb "$isl" Rss:)" "$(mb "$isl" Pss:)" "$(mb "$isl" Anonymous:)" $(heap); }
-openings=0
-open() {
-  echo "$1" >&8
-  openings=$((openings + 1))
-  for _ in $(seq 100); do
-    [ "$(grep -c "^opening=" "$work/probe" || true)" -ge "$openings" ] && break
-    sleep 0.1
-  done
-  sleep 1
-}
 copy() {
   xclip -selection clipboard -quiet <"$1" >/dev/null 2>&1 &
   pids+=($!)

@@ -195,19 +195,7 @@ fresh_home="$work/fresh"
 cp -a "$home" "$fresh_home"
 bench_start "$home"
 
-mb() { awk -v k="$2" '$1 == k { printf "%.1f", $2 / 1024 }' "/proc/$1/smaps_rollup"; }
 now() { printf '%s %s %s' "$(mb "$1" Rss:)" "$(mb "$1" Pss:)" "$(mb "$1" Anonymous:)"; }
-# Waits until the probe has reported as many openings as asked for.
-openings=0
-open() {
-  echo "$1" >&8
-  openings=$((openings + 1))
-  for _ in $(seq 100); do
-    [ "$(grep -c "^opening=" "$work/probe" || true)" -ge "$openings" ] && break
-    sleep 0.1
-  done
-  sleep 1
-}
 # A control not on screen is counted, and the day goes on.
 missed=0
 try() { press "$1" || missed=$((missed + 1)); }
