@@ -1,10 +1,14 @@
 #include "core/clock.h"
 #include "core/scheduler.h"
+#include "core/userdefaults.h"
 #include "fakes/fakecamera.h"
 #include "media/mirrorcamera.h"
 #include "platform/linux/helpercamera.h"
+#include "store/homemodule.h"
+#include "store/permissioncenter.h"
 #include "support/patience.h"
 #include "support/qmltest.h"
+#include "xsession.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -12,6 +16,7 @@
 #include <QQuickItem>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <csignal>
 #include <sys/prctl.h>
 #include <gtest/gtest.h>
@@ -30,45 +35,69 @@ bool addTestSource()
                                  "object.linger=true }")});
 }
 
-// Camera helpers still running, children of this test.
-int cameraHelpers()
+// The camera helpers running as children of parent.
+QList<qint64> cameraHelpers(qint64 parent = getpid())
 {
-    int n = 0;
+    QList<qint64> found;
     for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
         QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
         if (stat.open(QIODevice::ReadOnly)) {
             const QList<QByteArray> fields = stat.readAll().split(' ');
-            n += fields.size() > 3 && fields[1] == "(pavlet-camera)" && fields[3].toLongLong() == getpid();
+            if (fields.size() > 3 && fields[1] == "(pavlet-camera)" && fields[3].toLongLong() == parent)
+                found << pid.toLongLong();
         }
     }
-    return n;
+    return found;
 }
+
+// Whether a process still runs: there, and not a zombie waiting for its parent.
+bool running(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    return stat.open(QIODevice::ReadOnly) && stat.readAll().split(' ').value(2) != "Z";
+}
+
+// PipeWire's own test source as the camera, from a PipeWire and session
+// manager of the test's own under a runtime folder of its own.
+class RealCamera : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QFile stock(QStringLiteral("/usr/share/pipewire/pipewire.conf")), conf(dir.filePath(QStringLiteral("pw.conf")));
+        ASSERT_TRUE(stock.open(QIODevice::ReadOnly) && conf.open(QIODevice::WriteOnly));
+        conf.write(stock.readAll().replace("#videotestsrc", "videotestsrc"));
+        conf.close();
+        qputenv("PIPEWIRE_RUNTIME_DIR", dir.path().toLocal8Bit());
+        qputenv("G_DEBUG", "fatal-criticals");
+        for (QProcess *p : {&server, &manager})
+            p->setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
+        server.start(QStringLiteral("pipewire"), {QStringLiteral("-c"), conf.fileName()});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(dir.filePath(QStringLiteral("pipewire-0"))); }, 15000));
+        manager.start(QStringLiteral("wireplumber"), {});
+        ASSERT_TRUE(addTestSource());
+    }
+    void TearDown() override
+    {
+        for (QProcess *p : {&manager, &server}) {
+            p->terminate();
+            if (!p->waitForFinished(5000))
+                p->kill();
+            p->waitForFinished(1000);
+        }
+    }
+
+    QTemporaryDir dir;
+    QProcess server, manager;
+};
 
 } // namespace
 
-// PipeWire's own test source as the camera, from a PipeWire and session
-// manager of the test's own. The mirror opens 30 times in a window, the
-// window's pixels compared each time with the frame, mirrored; the camera
-// then vanishes and returns 10 times while shown; the camera open at the end
-// lets go within 3 s. A GLib critical
+// The mirror opens 30 times in a window, the window's pixels compared each
+// time with the frame, mirrored; the camera then vanishes and returns 10 times
+// while shown; the camera open at the end lets go within 3 s. A GLib critical
 // ends the camera's helper, which the steps would see.
-TEST(RealCamera, ShowsThePictureAtEveryOpeningOutlivesItsCameraAndLetsGoAtTheEnd)
+TEST_F(RealCamera, ShowsThePictureAtEveryOpeningOutlivesItsCameraAndLetsGoAtTheEnd)
 {
-    QTemporaryDir dir;
-    QFile stock(QStringLiteral("/usr/share/pipewire/pipewire.conf")), conf(dir.filePath(QStringLiteral("pw.conf")));
-    ASSERT_TRUE(stock.open(QIODevice::ReadOnly) && conf.open(QIODevice::WriteOnly));
-    conf.write(stock.readAll().replace("#videotestsrc", "videotestsrc"));
-    conf.close();
-    qputenv("PIPEWIRE_RUNTIME_DIR", dir.path().toLocal8Bit());
-    qputenv("G_DEBUG", "fatal-criticals");
-    QProcess server, manager;
-    for (QProcess *p : {&server, &manager})
-        p->setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
-    server.start(QStringLiteral("pipewire"), {QStringLiteral("-c"), conf.fileName()});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(dir.filePath(QStringLiteral("pipewire-0"))); }, 15000));
-    manager.start(QStringLiteral("wireplumber"), {});
-    ASSERT_TRUE(addTestSource());
-
     QmlLoader loader;
     SystemClock clock;
     QtScheduler scheduler;
@@ -138,5 +167,77 @@ TEST(RealCamera, ShowsThePictureAtEveryOpeningOutlivesItsCameraAndLetsGoAtTheEnd
     quit.start();
     camera.reset();
     EXPECT_LT(quit.elapsed(), 3000);
-    EXPECT_EQ(cameraHelpers(), 0);
+    EXPECT_TRUE(cameraHelpers().isEmpty());
+}
+
+// As a user meets it: the program started with the camera granted and the
+// Mirror its only module, the Mirror opened by pointer from Home's strip, the
+// picture on the screen, then Ctrl+Q: the program and its camera helper are
+// gone within 3 s, with no GLib critical.
+TEST_F(RealCamera, CtrlQWithTheMirrorOpenEndsTheProgramAndItsCameraAtOnce)
+{
+    XSession x;
+    ASSERT_TRUE(x.isRunning() && x.startWindowManager());
+    QTemporaryDir home;
+    for (const char *d : {"config/pavlet", "data", "cache", "runtime", "tmp"})
+        QDir(home.path()).mkpath(QString::fromLatin1(d));
+    QFile::setPermissions(home.filePath("runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    { // written whole as it goes out of scope
+        UserDefaults defaults(home.filePath("config/pavlet/defaults.json"));
+        defaults.setBool("permissionsSetupCompleted", true);
+        defaults.setString(PermissionCenter::GrantedKey, "camera");
+        QStringList others;
+        for (HomeModule m : HomeModules::all())
+            if (m != HomeModule::mirror)
+                others << HomeModules::id(m);
+        defaults.setString("disabledModules", others.join(','));
+        for (const char *pass : {"pavlet.optInModules.v1", "pavlet.libraryModules.v1", "pavlet.shippedGames.v1"})
+            defaults.setBool(pass, true);
+    }
+    QProcess *app = x.start(PAVLET_BINARY, {}, x.environment(home.path()));
+    ASSERT_TRUE(app);
+    const quint64 island = x.findWindow("Pavlet Island");
+    ASSERT_NE(island, 0u);
+    const auto width = [&] {
+        return x.run("xwininfo", {"-id", QString::number(island)}).section("Width:", 1).section('\n', 0, 0).trimmed().toInt();
+    };
+    // Wider on the pointer, and wider again for Home on a click.
+    const int rest = width();
+    x.run("xdotool", {"mousemove", "756", "10"});
+    int hover = rest;
+    ASSERT_TRUE(Patience::until([&] { return (hover = width()) > rest; }, 30000)) << "the hover frame";
+    x.run("xdotool", {"click", "1"});
+    ASSERT_TRUE(Patience::until([&] { return width() > hover; }, 30000)) << "Home";
+    // The test pattern's bars: many bright, strongly coloured pixels on the island.
+    const auto colourful = [&] {
+        const QImage shot = x.screenshot().copy(756 - 214, 0, 428, 300);
+        int n = 0;
+        for (int y = 0; y < shot.height(); y += 2)
+            for (int xx = 0; xx < shot.width(); xx += 2)
+                n += shot.pixelColor(xx, y).hsvSaturation() > 120 && shot.pixelColor(xx, y).value() > 120;
+        return n > 1000;
+    };
+    // The Mirror's icon, the strip's only one, left of the settings and edit
+    // buttons; clicked again should Home, still settling, have let it pass.
+    x.run("xdotool", {"mousemove", "884", "38"});
+    ASSERT_TRUE(Patience::until([&] {
+        x.run("xdotool", {"click", "1"});
+        return Patience::until(colourful, 5000);
+    }, 30000)) << "the picture on the screen";
+    const QList<qint64> helpers = cameraHelpers(app->processId());
+    ASSERT_EQ(helpers.size(), 1);
+
+    const qint64 bound = Patience::turnBound(3000);
+    QElapsedTimer quit;
+    quit.start();
+    x.run("xdotool", {"key", "ctrl+q"});
+    app->waitForFinished(int(bound));
+    while (running(helpers[0]) && quit.elapsed() < bound)
+        QThread::msleep(10);
+    EXPECT_LT(quit.elapsed(), bound);
+    EXPECT_EQ(app->state(), QProcess::NotRunning);
+    EXPECT_FALSE(running(helpers[0]));
+    EXPECT_EQ(app->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(app->exitCode(), 0);
+    EXPECT_FALSE(app->readAllStandardError().contains("CRITICAL"));
 }
