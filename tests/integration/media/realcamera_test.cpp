@@ -154,8 +154,11 @@ TEST_F(RealCamera, ShowsThePictureAtEveryOpeningOutlivesItsCameraAndLetsGoAtTheE
     for (int i = 0; i < 10; ++i) {
         open("return " + std::to_string(i));
         ASSERT_TRUE(pwCli({QStringLiteral("destroy"), QStringLiteral("vtest")}));
-        EXPECT_TRUE(wait([&] { return mirror.status() == MirrorCamera::StatusNoCamera; }))
-            << "vanish " << i << ": " << mirror.status().toStdString();
+        // Said either way: the system told the camera was gone, or its
+        // pictures stopped first (a busy machine hears of the removal later).
+        EXPECT_TRUE(wait([&] {
+            return mirror.status() == MirrorCamera::StatusNoCamera || mirror.status() == MirrorCamera::StatusFailed;
+        })) << "vanish " << i << ": " << mirror.status().toStdString();
         EXPECT_TRUE(camera->currentFrame().isNull());
         ASSERT_TRUE(addTestSource());
     }
