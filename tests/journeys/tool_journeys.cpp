@@ -48,6 +48,19 @@ QStringList zipsIn(const QString &folder)
     return QDir(folder).entryList({"*.zip"}, QDir::Files);
 }
 
+// Opens Home and picks a path for the zip card: Pick, the path typed into
+// the dialog, Return.
+void pickForZip(Journey &j, const QString &path)
+{
+    ASSERT_TRUE(j.openHome());
+    j.whenDialogShows([&j, path](const Journey::Dialog &dialog) {
+        j.hands().moveTo(dialog.frame.center(), 8);
+        j.hands().type(path);
+        j.hands().key("Return");
+    });
+    j.click(j.text("Pick"));
+}
+
 } // namespace
 
 // The mic check records; closing the island ends the take and its capture
@@ -118,15 +131,7 @@ TEST(ZipCard, PickCancelledThenPickedZipsIntoDownloads)
              EXPECT_EQ(j.island().state(), Island::NotchState::collapsed);
              EXPECT_TRUE(zipsIn(downloads).isEmpty());
          }},
-        {"Pick, then choose a file", [&](Journey &j) {
-             ASSERT_TRUE(j.openHome());
-             j.whenDialogShows([&](const Journey::Dialog &dialog) {
-                 j.hands().moveTo(dialog.frame.center(), 8);
-                 j.hands().type(file);
-                 j.hands().key("Return");
-             });
-             j.click(j.text("Pick"));
-         },
+        {"Pick, then choose a file", [&](Journey &j) { pickForZip(j, file); },
          [&](Journey &j) {
              EXPECT_TRUE(j.waitFor([&] { return !zipsIn(downloads).isEmpty(); }, 10000))
                  << "nothing zipped into " << downloads.toStdString();
@@ -173,15 +178,7 @@ TEST(ZipCard, QuittingDuringALongZipEndsPromptlyAndLeavesNothing)
     const auto inDownloads = [&] { return QDir(downloads).entryList(QDir::Files | QDir::Hidden); };
     QSignalSpy quits(&j.root().delegate(), &AppDelegate::quitRequested);
     walk(j, {
-        {"Pick the big file", [&](Journey &j) {
-             ASSERT_TRUE(j.openHome());
-             j.whenDialogShows([&](const Journey::Dialog &dialog) {
-                 j.hands().moveTo(dialog.frame.center(), 8);
-                 j.hands().type(big);
-                 j.hands().key("Return");
-             });
-             j.click(j.text("Pick"));
-         },
+        {"Pick the big file", [&](Journey &j) { pickForZip(j, big); },
          [&](Journey &j) {
              EXPECT_TRUE(j.waitFor([&] { return inDownloads().size() == 1 && QFileInfo(downloads + "/" + inDownloads().first()).size() > 0; },
                                    15000, "the archive's part to grow"));
