@@ -439,6 +439,9 @@ public:
     // pocket and shows it, while the pocket is shown; true when every file
     // was held.
     bool addDroppedListToPocket(const QByteArray &list);
+    // A drop whose address list was too long to be read: the pocket shows
+    // and says so.
+    void refuseDroppedListInPocket();
     // The pocket panel's "Clipboard": holds the clipboard and shows the
     // pocket, while the pocket is shown.
     Q_INVOKABLE void holdClipboardInPocket();

@@ -247,6 +247,15 @@ bool NotchViewModel::addDroppedListToPocket(const QByteArray &list)
     return allHeld;
 }
 
+void NotchViewModel::refuseDroppedListInPocket()
+{
+    if (!moduleShown(HomeModule::pocket))
+        return;
+    setFileDropTargeted(false);
+    m_pocket->refuseLongList();
+    openPocket();
+}
+
 void NotchViewModel::holdClipboardInPocket()
 {
     if (moduleShown(HomeModule::pocket) && m_pocket->holdClipboard())

@@ -62,8 +62,9 @@ Item {
         // the files it handed over.
         // Only the offer's formats are looked at here: its address list,
         // which may name thousands of files, is read by the panel away from
-        // the main thread while the drag is over the island (by Qt at the
-        // drop when that read is not in).
+        // the main thread while the drag is over the island (a drop before
+        // it is in waits for it; Qt reads it only where the panel could
+        // not).
         onEntered: (drag) => {
             if (drag.hasUrls && root.panel.dragEnterList())
                 drag.accept(Qt.CopyAction)

@@ -3,6 +3,7 @@
 #include "notch/notchgeometry.h"
 #include "platform/islandwindowhints.h"
 
+#include <QEventLoop>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -10,6 +11,7 @@
 #include <QRegion>
 #include <QTransform>
 #include <QSurfaceFormat>
+#include <QTimer>
 
 #include <cmath>
 #include <utility>
@@ -250,19 +252,39 @@ bool NotchPanel::dragEnterList()
 {
     m_dragging = true;
     m_dragList.reset();
+    m_dragTooLong = false;
     QPointer<NotchPanel> self(this);
     m_dragReading = m_hints && m_hints->readDragList([self](std::optional<platform::IIslandWindowHints::DragList> got) {
         if (!self)
             return;
         self->m_dragReading = false;
-        // A list too long to be read here is read by the content at the
-        // drop, as one that could not be read at all.
+        self->m_dragTooLong = got && got->tooLong;
         if (got && !got->tooLong)
             self->m_dragList = got->list;
+        if (self->m_dropWait)
+            self->m_dropWait->quit();
     });
     if (m_dropTarget)
         m_dropTarget->fileDragEntered();
     return true;
+}
+
+bool NotchPanel::dropListReadHere()
+{
+    if (m_dragReading && !m_dropWait) {
+        // The source keeps its list for us until the drop is answered, and
+        // the read ends by itself within its own time limits; the ceiling
+        // here only guards against an answer that never comes back.
+        QEventLoop wait;
+        m_dropWait = &wait;
+        QPointer<NotchPanel> self(this);
+        QTimer::singleShot(DropReadCeilingMs, &wait, &QEventLoop::quit);
+        wait.exec(QEventLoop::ExcludeUserInputEvents);
+        if (!self)
+            return false;
+        m_dropWait = nullptr;
+    }
+    return m_dragList.has_value() || m_dragTooLong;
 }
 
 bool NotchPanel::dropReadList()
@@ -271,6 +293,11 @@ bool NotchPanel::dropReadList()
     if (std::exchange(m_dragReading, false) && m_hints)
         m_hints->forgetDragList();
     const std::optional<QByteArray> list = std::exchange(m_dragList, std::nullopt);
+    if (std::exchange(m_dragTooLong, false)) {
+        if (m_dropTarget)
+            m_dropTarget->fileListTooLong();
+        return false;
+    }
     return list && m_dropTarget && m_dropTarget->fileListDropped(*list);
 }
 
@@ -278,6 +305,7 @@ bool NotchPanel::dropList(const QByteArray &list)
 {
     m_dragging = false;
     m_dragList.reset();
+    m_dragTooLong = false;
     if (std::exchange(m_dragReading, false) && m_hints)
         m_hints->forgetDragList();
     return m_dropTarget && m_dropTarget->fileListDropped(list);
@@ -287,6 +315,7 @@ void NotchPanel::dragExit()
 {
     m_dragging = false;
     m_dragList.reset();
+    m_dragTooLong = false;
     if (std::exchange(m_dragReading, false) && m_hints)
         m_hints->forgetDragList();
     if (m_dropTarget)

@@ -10,6 +10,7 @@
 #include <optional>
 
 namespace platform { class IIslandWindowHints; }
+class QEventLoop;
 class QQmlEngine;
 class QQuickItem;
 
@@ -23,6 +24,9 @@ public:
     // main thread when long. Whether the drop is taken whole: false when it
     // is refused, or when any of its files could not be taken.
     virtual bool fileListDropped(const QByteArray &list) = 0;
+    // A drop whose address list was longer than the island reads: refused,
+    // and said where the drop would have gone.
+    virtual void fileListTooLong() {}
 };
 
 // The island's window: frameless, above everything, on every workspace, out
@@ -102,13 +106,15 @@ public:
     // Drag and drop, from the content's drop area: a drag offering an
     // address list (it may name thousands of files), and the list it drops.
     // The list is read away from the main thread while the drag is over the
-    // island: once it is in (dropListReadHere()), the drop is answered with
-    // dropReadList(); until then the content reads it and hands it to
-    // dropList().
+    // island. At the drop, dropListReadHere() lets a read still under way
+    // finish, the island answering meanwhile, and tells whether it came
+    // (in, or longer than the island takes); the drop is then answered
+    // with dropReadList(). Where the island could not read it, the content
+    // reads it and hands it to dropList().
     Q_INVOKABLE bool dragEnterList();
     Q_INVOKABLE void dragExit();
     Q_INVOKABLE bool dropList(const QByteArray &list);
-    Q_INVOKABLE bool dropListReadHere() const { return m_dragList.has_value(); }
+    Q_INVOKABLE bool dropListReadHere();
     Q_INVOKABLE bool dropReadList();
 
 signals:
@@ -140,7 +146,12 @@ private:
     bool m_dragging = false;
     // The drag's list: being read, and read.
     bool m_dragReading = false;
+    bool m_dragTooLong = false;
     std::optional<QByteArray> m_dragList;
+    // The drop waiting for the read under way, and how long it waits at most
+    // (the read itself gives up after 30 s).
+    QEventLoop *m_dropWait = nullptr;
+    static constexpr int DropReadCeilingMs = 40000;
     QPointer<QQuickItem> m_content;
     QPointer<QQmlEngine> m_engine;
     QPointer<QObject> m_viewsAhead;

@@ -520,6 +520,12 @@ bool NotchWindowController::fileListDropped(const QByteArray &list)
     return m_parts.model->addDroppedListToPocket(list);
 }
 
+void NotchWindowController::fileListTooLong()
+{
+    if (m_parts.model && pocketShown())
+        m_parts.model->refuseDroppedListInPocket();
+}
+
 void NotchWindowController::syncGameModeHotkey()
 {
     if (!m_parts.hotkey)

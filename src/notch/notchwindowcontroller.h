@@ -157,6 +157,7 @@ private:
     void fileDragEntered() override;
     void fileDragExited() override;
     bool fileListDropped(const QByteArray &list) override;
+    void fileListTooLong() override;
 
     AppSettings *m_settings;
     Parts m_parts;

@@ -928,6 +928,11 @@ bool PocketStore::ingestList(const QByteArray &list)
     return true;
 }
 
+void PocketStore::refuseLongList()
+{
+    setLastError(QStringLiteral("Drop names too many files"));
+}
+
 void PocketStore::readLongList(const QByteArray &list, int PocketStore::*reading, bool orSnapshot)
 {
     ++(this->*reading);

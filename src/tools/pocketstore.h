@@ -165,6 +165,9 @@ public:
     // one is read at once, a long one away from the main thread (and then
     // true); more than MaxTake addresses are said, the first ones held.
     bool ingestList(const QByteArray &list);
+    // A drop whose address list was too long to be read: nothing is held,
+    // and lastError says so.
+    void refuseLongList();
     // Holds the clipboard's files, else its image, else its text; while the
     // clipboard is still being read, once it is in (and then true). True
     // when there was something to hold; an image that turns out unreadable

@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QGuiApplication>
@@ -58,6 +59,39 @@ void pressTheOnly(Journey &j, const QString &role)
     ASSERT_EQ(found.size(), 1) << found.join(", ").toStdString();
     EXPECT_EQ(screenReader(j, {"press-role", role}), QStringList{"pressed"}) << found.first().toStdString();
 }
+
+// A screen reader listening while the keyboard moves: the events it
+// follows the focus by, as accessibletree.py's listen prints them.
+class Listener {
+public:
+    explicit Listener(Journey &j) : m_journey(j)
+    {
+        m_reader.start(QStringLiteral("/usr/bin/python3"),
+                       QStringList{QStringLiteral(PAVLET_JOURNEY_DIR "/accessibletree.py"),
+                                   QString::number(QCoreApplication::applicationPid()), QStringLiteral("listen")});
+        m_ready = hears(QRegularExpression("^listening$"), "the listener", 30000);
+    }
+    ~Listener()
+    {
+        m_reader.kill();
+        m_reader.waitForFinished();
+    }
+    bool ready() const { return m_ready; }
+    bool hears(const QRegularExpression &line, const QString &what, int ms = 5000)
+    {
+        return m_journey.waitFor([&] {
+            m_lines += QString::fromUtf8(m_reader.readAllStandardOutput());
+            return !m_lines.split('\n').filter(line).isEmpty();
+        }, ms, what);
+    }
+    QString heard() const { return m_lines; }
+
+private:
+    Journey &m_journey;
+    QProcess m_reader;
+    QString m_lines;
+    bool m_ready = false;
+};
 
 bool editorShown()
 {
@@ -175,6 +209,28 @@ TEST(Accessibility, EveryControlNamedAndPressable)
          },
          [](Journey &j) {
              EXPECT_TRUE(j.waitFor([&] { return !j.named(j.panel(), "flapCard")->isVisible(); }, 3000, "a run"));
+         }},
+        {"the status icon's menu, opened as a panel asks, its Settings line pressed by its action",
+         [](Journey &j) {
+             ASSERT_TRUE(j.collapse());
+             // A panel is another program on the session bus calling the
+             // icon's ContextMenu.
+             const QStringList icons = QDBusConnection::sessionBus().interface()->registeredServiceNames().value().filter(
+                 QStringLiteral("org.kde.StatusNotifierItem-%1-").arg(QCoreApplication::applicationPid()));
+             ASSERT_EQ(icons.size(), 1) << icons.join(", ").toStdString();
+             QProcess panel;
+             panel.start("dbus-send", {"--session", "--type=method_call", "--dest=" + icons.first(), "/StatusNotifierItem",
+                                       "org.kde.StatusNotifierItem.ContextMenu", "int32:700", "int32:40"});
+             ASSERT_TRUE(j.waitFor([&] { return screenReader(j, {"walk"}).contains("popup menu\tPavlet menu"); }, 10000,
+                                   "the menu on the bus"));
+             panel.waitForFinished();
+             heard(j, "the status icon's menu", {"Settings…", "Launch at Login", "Quit Pavlet"});
+             press(j, "Settings…");
+         },
+         [](Journey &j) {
+             EXPECT_TRUE(j.waitFor([&] { return j.settingsWindow() && j.settingsWindow()->isExposed(); }, 10000,
+                                   "the settings window"));
+             EXPECT_FALSE(screenReader(j, {"walk"}).contains("popup menu\tPavlet menu")) << "the menu stayed";
          }},
         {"every settings page, chosen by its tab's action",
          [](Journey &j) {
@@ -326,7 +382,9 @@ TEST(Accessibility, KeyboardOnly)
              j.hands().key("Return");
              EXPECT_TRUE(j.waitFor([&] { return j.island().activeGame() != PavletGame::hub; }, 3000, "a game"));
          }},
-        {"every settings page walked with Ctrl+, and Down", [&](Journey &j) {
+        {"every settings page walked with Ctrl+, and Down, each move heard by a screen reader", [&](Journey &j) {
+             Listener reader(j);
+             ASSERT_TRUE(reader.ready()) << reader.heard().toStdString();
              j.hands().key("comma", false, true);
              ASSERT_TRUE(j.waitFor([&] { return j.settingsWindow() && j.settingsWindow()->isActive(); }, 10000,
                                    "the settings window with the keyboard"));
@@ -347,11 +405,18 @@ TEST(Accessibility, KeyboardOnly)
                  j.waitFor([&] { return j.settingsWindow()->activeFocusItem() != before; }, 1000);
              }
              ASSERT_TRUE(inSidebar()) << "Tab never reached the sidebar";
+             EXPECT_TRUE(reader.hears(QRegularExpression("^object:state-changed:focused\tpage tab list\t.+"),
+                                      "the sidebar's focus")) << reader.heard().toStdString();
              for (int i = 0; i < 12; ++i) {
                  j.hands().key("Down");
                  if (!j.waitFor([&] { return page() != seen.last(); }, 2000, "the next page"))
                      break;
                  seen << page();
+                 const QString title = j.itemsIn(j.settingsWindow(), "QQuickItem", [&](QQuickItem *i) {
+                     return i->objectName() == seen.last();
+                 }).first()->property("modelData").value<SettingsPageInfo>().title;
+                 EXPECT_TRUE(reader.hears(QRegularExpression("\t" + QRegularExpression::escape(title) + "$"), title))
+                     << reader.heard().toStdString();
              }
              EXPECT_GE(seen.size(), 5) << seen.join(", ").toStdString();
          }},

@@ -331,7 +331,9 @@ TEST(IslandEdges, AHugePocketNeverHoldsTheIslandUp)
              timer.longestMs(); // the drag in this program held its thread
              holds(j, 1);
          }},
-        {"drop many more from another program", [&](Journey &j) {
+        {"drop many more from another program the moment the pocket opens", [&](Journey &j) {
+             // The list (8 MB) is most likely still on its way when the
+             // button is let go: the drop waits for it, the island answering.
              j.collapse();
              timer.longestMs();
              j.hands().moveTo(other.middle(), 3);
@@ -339,9 +341,6 @@ TEST(IslandEdges, AHugePocketNeverHoldsTheIslandUp)
              j.hands().moveTo(other.middle() + QPoint(20, -20), 4);
              j.hands().moveTo(j.islandPoint(), 10);
              ASSERT_TRUE(j.waitFor([&] { return j.island().state() == Island::NotchState::pocket; }, 5000));
-             j.settle();
-             j.hands().moveTo(j.islandPoint() + QPoint(0, 30), 6);
-             XInput::pause(150);
              j.hands().release();
          },
          [&](Journey &j) {
@@ -396,6 +395,28 @@ TEST(IslandEdges, AHugePocketNeverHoldsTheIslandUp)
              EXPECT_TRUE(QDir(pocket()->folder()).isEmpty());
          }},
         {"restart", [&](Journey &j) { restarted(j); }, [&](Journey &j) { holds(j, 0); }},
+        {"drop a list longer than the island reads (9 MB)", [&](Journey &j) {
+             QFile longer(j.folder("longer.txt"));
+             ASSERT_TRUE(longer.open(QIODevice::WriteOnly));
+             const QByteArray line = "file:///nowhere/" + QByteArray(80, 'n') + "\r\n";
+             for (int i = 0; i < 9 * 1024 * 1024 / line.size() + 1; ++i)
+                 longer.write(line);
+             longer.close();
+             ASSERT_TRUE(other.start(QPoint(320, 500), longer.fileName()));
+             j.collapse();
+             timer.longestMs();
+             j.hands().moveTo(other.middle(), 3);
+             j.hands().press();
+             j.hands().moveTo(other.middle() + QPoint(20, -20), 4);
+             j.hands().moveTo(j.islandPoint(), 10);
+             ASSERT_TRUE(j.waitFor([&] { return j.island().state() == Island::NotchState::pocket; }, 5000));
+             j.hands().release();
+         },
+         [&](Journey &j) {
+             EXPECT_TRUE(j.waitFor([&] { return j.text("Drop names too many files") != nullptr; }, 60000, "the refusal"));
+             EXPECT_TRUE(pocket()->items().isEmpty());
+             EXPECT_LE(timer.longestMs(), ceiling);
+         }},
     });
 }
 

@@ -89,9 +89,14 @@ public:
 
     // Shows the window with its top left corner near at, offering to a
     // drag from it the addresses listed (a line each) in the file at
-    // offered; false when it did not show.
+    // offered; false when it did not show. A window shown before goes.
     bool start(QPoint at, const QString &offered = {})
     {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+        m_middle = {};
         QStringList arguments = {QStringLiteral("--drop-target"), QString::number(at.x()), QString::number(at.y())};
         if (!offered.isEmpty())
             arguments << offered;

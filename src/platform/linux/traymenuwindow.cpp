@@ -177,7 +177,11 @@ TrayMenuWindow::TrayMenuWindow()
 {
     static const bool described = (QAccessible::installFactory(trayMenuAccessible), true);
     Q_UNUSED(described);
-    setFlags(Qt::Popup | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    // Not a Qt popup: Qt leaves popups out of what it shows screen readers
+    // of the program, so they could neither read the lines nor press them.
+    // Passing the window manager by gives the same unmanaged window a popup
+    // gets, and the menu takes the pointer and the keys itself.
+    setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::BypassWindowManagerHint | Qt::WindowStaysOnTopHint);
     setObjectName(QStringLiteral("trayMenu"));
     setTitle(QStringLiteral("Pavlet menu"));
 }
@@ -229,6 +233,11 @@ void TrayMenuWindow::setLines(const QList<StatusMenuItem> &lines)
         m_marked = -1;
     layOut();
     update();
+}
+
+QAccessibleInterface *TrayMenuWindow::accessibleRoot() const
+{
+    return QAccessible::queryAccessibleInterface(const_cast<TrayMenuWindow *>(this));
 }
 
 QRect TrayMenuWindow::lineRect(int index) const

@@ -30,6 +30,8 @@ public:
     const QList<StatusMenuItem> &lines() const { return m_lines; }
     // Where line index is, in the window.
     QRect lineRect(int index) const;
+    // The menu as a screen reader finds it among the program's windows.
+    QAccessibleInterface *accessibleRoot() const override;
 
 signals:
     // The user chose the line at index (separators count); the menu has
