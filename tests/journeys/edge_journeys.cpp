@@ -322,6 +322,19 @@ TEST(IslandEdges, AHugePocketNeverHoldsTheIslandUp)
         onDisk.sort();
         EXPECT_EQ(listed, onDisk);
     };
+    // From the other program onto the island, let go the moment the pocket
+    // opens: a list of many is most likely still on its way then, and the
+    // drop waits for it, the island answering.
+    auto dropFromOther = [&](Journey &j) {
+        j.collapse();
+        timer.longestMs();
+        j.hands().moveTo(other.middle(), 3);
+        j.hands().press();
+        j.hands().moveTo(other.middle() + QPoint(20, -20), 4);
+        j.hands().moveTo(j.islandPoint(), 10);
+        ASSERT_TRUE(j.waitFor([&] { return j.island().state() == Island::NotchState::pocket; }, 5000));
+        j.hands().release();
+    };
     walk(j, {
         {"drop one file", [&](Journey &j) {
              files.offered = {QUrl::fromLocalFile(held)};
@@ -332,16 +345,7 @@ TEST(IslandEdges, AHugePocketNeverHoldsTheIslandUp)
              holds(j, 1);
          }},
         {"drop many more from another program the moment the pocket opens", [&](Journey &j) {
-             // The list (8 MB) is most likely still on its way when the
-             // button is let go: the drop waits for it, the island answering.
-             j.collapse();
-             timer.longestMs();
-             j.hands().moveTo(other.middle(), 3);
-             j.hands().press();
-             j.hands().moveTo(other.middle() + QPoint(20, -20), 4);
-             j.hands().moveTo(j.islandPoint(), 10);
-             ASSERT_TRUE(j.waitFor([&] { return j.island().state() == Island::NotchState::pocket; }, 5000));
-             j.hands().release();
+             dropFromOther(j);
          },
          [&](Journey &j) {
              holds(j, many + 1);
@@ -403,14 +407,7 @@ TEST(IslandEdges, AHugePocketNeverHoldsTheIslandUp)
                  longer.write(line);
              longer.close();
              ASSERT_TRUE(other.start(QPoint(320, 500), longer.fileName()));
-             j.collapse();
-             timer.longestMs();
-             j.hands().moveTo(other.middle(), 3);
-             j.hands().press();
-             j.hands().moveTo(other.middle() + QPoint(20, -20), 4);
-             j.hands().moveTo(j.islandPoint(), 10);
-             ASSERT_TRUE(j.waitFor([&] { return j.island().state() == Island::NotchState::pocket; }, 5000));
-             j.hands().release();
+             dropFromOther(j);
          },
          [&](Journey &j) {
              EXPECT_TRUE(j.waitFor([&] { return j.text("Drop names too many files") != nullptr; }, 60000, "the refusal"));
