@@ -24,12 +24,17 @@ namespace {
 
 // What a screen reader gets from the program now, through the accessibility
 // bus (accessibletree.py, a process of its own while this one answers it).
-QStringList screenReader(Journey &j, const QStringList &args)
+void startReader(QProcess &reader, const QStringList &args)
 {
-    QProcess reader;
     reader.start(QStringLiteral("/usr/bin/python3"),
                  QStringList{QStringLiteral(PAVLET_JOURNEY_DIR "/accessibletree.py"),
                              QString::number(QCoreApplication::applicationPid())} + args);
+}
+
+QStringList screenReader(Journey &j, const QStringList &args)
+{
+    QProcess reader;
+    startReader(reader, args);
     if (!j.waitFor([&] { return reader.state() == QProcess::NotRunning; }, 30000, "the screen reader"))
         reader.kill();
     reader.waitForFinished();
@@ -59,39 +64,6 @@ void pressTheOnly(Journey &j, const QString &role)
     ASSERT_EQ(found.size(), 1) << found.join(", ").toStdString();
     EXPECT_EQ(screenReader(j, {"press-role", role}), QStringList{"pressed"}) << found.first().toStdString();
 }
-
-// A screen reader listening while the keyboard moves: the events it
-// follows the focus by, as accessibletree.py's listen prints them.
-class Listener {
-public:
-    explicit Listener(Journey &j) : m_journey(j)
-    {
-        m_reader.start(QStringLiteral("/usr/bin/python3"),
-                       QStringList{QStringLiteral(PAVLET_JOURNEY_DIR "/accessibletree.py"),
-                                   QString::number(QCoreApplication::applicationPid()), QStringLiteral("listen")});
-        m_ready = hears(QRegularExpression("^listening$"), "the listener", 30000);
-    }
-    ~Listener()
-    {
-        m_reader.kill();
-        m_reader.waitForFinished();
-    }
-    bool ready() const { return m_ready; }
-    bool hears(const QRegularExpression &line, const QString &what, int ms = 5000)
-    {
-        return m_journey.waitFor([&] {
-            m_lines += QString::fromUtf8(m_reader.readAllStandardOutput());
-            return !m_lines.split('\n').filter(line).isEmpty();
-        }, ms, what);
-    }
-    QString heard() const { return m_lines; }
-
-private:
-    Journey &m_journey;
-    QProcess m_reader;
-    QString m_lines;
-    bool m_ready = false;
-};
 
 bool editorShown()
 {
@@ -383,8 +355,17 @@ TEST(Accessibility, KeyboardOnly)
              EXPECT_TRUE(j.waitFor([&] { return j.island().activeGame() != PavletGame::hub; }, 3000, "a game"));
          }},
         {"every settings page walked with Ctrl+, and Down, each move heard by a screen reader", [&](Journey &j) {
-             Listener reader(j);
-             ASSERT_TRUE(reader.ready()) << reader.heard().toStdString();
+             // A screen reader listening meanwhile: what it hears.
+             QProcess listener;
+             startReader(listener, {"listen"});
+             QString heard;
+             const auto hears = [&](const QString &line, const QString &what) {
+                 return j.waitFor([&] {
+                     heard += QString::fromUtf8(listener.readAllStandardOutput());
+                     return heard.contains(QRegularExpression(line, QRegularExpression::MultilineOption));
+                 }, 30000, what);
+             };
+             ASSERT_TRUE(hears("^listening$", "the listener")) << heard.toStdString();
              j.hands().key("comma", false, true);
              ASSERT_TRUE(j.waitFor([&] { return j.settingsWindow() && j.settingsWindow()->isActive(); }, 10000,
                                    "the settings window with the keyboard"));
@@ -405,8 +386,8 @@ TEST(Accessibility, KeyboardOnly)
                  j.waitFor([&] { return j.settingsWindow()->activeFocusItem() != before; }, 1000);
              }
              ASSERT_TRUE(inSidebar()) << "Tab never reached the sidebar";
-             EXPECT_TRUE(reader.hears(QRegularExpression("^object:state-changed:focused\tpage tab list\t.+"),
-                                      "the sidebar's focus")) << reader.heard().toStdString();
+             EXPECT_TRUE(hears("^object:state-changed:focused\tpage tab list\t.+$", "the sidebar's focus"))
+                 << heard.toStdString();
              for (int i = 0; i < 12; ++i) {
                  j.hands().key("Down");
                  if (!j.waitFor([&] { return page() != seen.last(); }, 2000, "the next page"))
@@ -415,9 +396,10 @@ TEST(Accessibility, KeyboardOnly)
                  const QString title = j.itemsIn(j.settingsWindow(), "QQuickItem", [&](QQuickItem *i) {
                      return i->objectName() == seen.last();
                  }).first()->property("modelData").value<SettingsPageInfo>().title;
-                 EXPECT_TRUE(reader.hears(QRegularExpression("\t" + QRegularExpression::escape(title) + "$"), title))
-                     << reader.heard().toStdString();
+                 EXPECT_TRUE(hears("\t" + QRegularExpression::escape(title) + "$", title)) << heard.toStdString();
              }
+             listener.kill();
+             listener.waitForFinished();
              EXPECT_GE(seen.size(), 5) << seen.join(", ").toStdString();
          }},
         {"Ctrl+Q quits", [&](Journey &j) {

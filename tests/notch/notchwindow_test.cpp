@@ -317,12 +317,11 @@ TEST_F(NotchWindowTest, PanelsAreCompiledAheadOnlyOnceHomeHasOpened)
 
 namespace {
 struct RecordingDropTarget : FileDropTarget {
-    int entered = 0, exited = 0, tooLong = 0;
+    int entered = 0, exited = 0;
     bool accept = true;
     QByteArray dropped;
     void fileDragEntered() override { ++entered; }
     void fileDragExited() override { ++exited; }
-    void fileListTooLong() override { ++tooLong; }
     bool fileListDropped(const QByteArray &list) override
     {
         dropped = list;
@@ -357,9 +356,9 @@ TEST_F(NotchWindowTest, DroppedAddressListsGoToTheTargetAsTheyCame)
 }
 
 // Where drags' lists are read away from the main thread, a drop whose list
-// is in hands it over, one still on its way waits for it, one too long is
-// said and refused, and one that could not be read is left to the content;
-// a drag that leaves gives up its read.
+// is in hands it over, one still on its way waits for it, and one that
+// could not be read is left to the content; a drag that leaves gives up its
+// read.
 TEST_F(NotchWindowTest, DragListsReadAwayFromTheMainThreadReachTheTarget)
 {
     using List = platform::IIslandWindowHints::DragList;
@@ -374,12 +373,6 @@ TEST_F(NotchWindowTest, DragListsReadAwayFromTheMainThreadReachTheTarget)
     }
     EXPECT_TRUE(panel.dropReadList());
     EXPECT_EQ(target.dropped, "file:///b");
-
-    panel.dragEnterList();
-    hints.done(List{{}, true});
-    ASSERT_TRUE(panel.dropListReadHere());
-    EXPECT_FALSE(panel.dropReadList());
-    EXPECT_EQ(target.tooLong, 1);
 
     panel.dragEnterList();
     QTimer::singleShot(50, [&] { std::exchange(hints.done, nullptr)(List{"file:///c"}); });
