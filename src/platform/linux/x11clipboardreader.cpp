@@ -133,7 +133,7 @@ private:
     // has to end (see mayWait).
     XcbReply<xcb_generic_event_t> next(uint8_t type)
     {
-        const QDeadlineTimer step(X11ClipboardReader::StepMs);
+        const QDeadlineTimer step(m_source.stepMs);
         while (true) {
             while (auto event = owned(xcb_poll_for_event(m_conn))) {
                 const uint8_t kind = event->response_type & 0x7f;

@@ -53,6 +53,8 @@ public:
         QByteArray selection = "CLIPBOARD";
         bool textOnly = false;
         bool listOnly = false;
+        // How long one step may take for this source.
+        int stepMs = StepMs;
     };
     explicit X11ClipboardReader(Done done);
     X11ClipboardReader(Done done, Source source);

@@ -725,7 +725,11 @@ bool X11IslandWindowHints::readDragList(std::function<void(std::optional<DragLis
                     dragListRead(serial, content);
                 }, Qt::QueuedConnection);
             },
-            X11ClipboardReader::Source{"XdndSelection", false, true});
+            // A drag's source makes its list when asked, and on a busy
+            // machine that may take longer than a clipboard's answer: the
+            // wait costs nothing here, while giving up would leave the list
+            // to Qt's read on the main thread at the drop.
+            X11ClipboardReader::Source{"XdndSelection", false, true, 10000});
     }
     m_dragDone = std::move(done);
     m_dragAskedAt = m_dragTime;
