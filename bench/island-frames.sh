@@ -137,8 +137,13 @@ JSON
 }
 
 : >"$work/frames.log"
-for _ in $(seq "$runs"); do
-  if [ "$a11y" = compare ]; then run_once 0; run_once 1; else run_once; fi
+for i in $(seq "$runs"); do
+  # The two kinds take turns going first, so neither always meets a cold
+  # cache or a machine still settling from the other's run.
+  if [ "$a11y" != compare ]; then run_once
+  elif [ $((i % 2)) = 1 ]; then run_once 0; run_once 1
+  else run_once 1; run_once 0
+  fi
 done
 
 # The median of the numbers on stdin, one a line.
@@ -182,5 +187,14 @@ for field in firstFrameMs longestGapMs readyMs; do
   awk -v f="$field" -v off="$off" -v on="$on" 'BEGIN {
     r = on / off; printf "home %-13s off %5d ms   on %5d ms   ratio %.2f  %s\n", f, off, on, r, (r <= 1.15 ? "ok" : "OVER 1.15") }'
   awk -v off="$off" -v on="$on" 'BEGIN { exit !(on / off > 1.15) }' && status=1
+done
+# Each start's time varies more than the cost measured (a frame's phase
+# shifts it by a whole frame interval), so the runs' own pairs say more:
+# the median of on / off over the runs, each on beside the off of its run.
+for field in firstFrameMs readyMs; do
+  paste <(grep "^a11y=0 opening=home first=1 " "$work/frames.log" | sed -n "s/.*$field=\([0-9-]*\).*/\1/p") \
+        <(grep "^a11y=1 opening=home first=1 " "$work/frames.log" | sed -n "s/.*$field=\([0-9-]*\).*/\1/p") |
+    awk '$1 > 0 && $2 > 0 { print $2 / $1 }' | median |
+    awk -v f="$field" '{ printf "home %-13s paired median of on/off over the runs: %.2f\n", f, $1 }'
 done
 exit $status
