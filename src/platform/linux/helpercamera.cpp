@@ -24,6 +24,8 @@ namespace {
 constexpr int StartLimitMs = 15000;
 // How long a helper asked to stop may take before it is killed.
 constexpr int StopGraceMs = 1000;
+// How long an opening waits for the one before it to let go of the camera.
+constexpr auto PreviousEndLimit = std::chrono::milliseconds(StopGraceMs + 2000);
 // How long the island's end waits for the helpers' readers, which end once
 // their helper stopped or was killed.
 constexpr auto ReadersEndLimit = std::chrono::seconds(2);
@@ -34,6 +36,22 @@ constexpr auto ReadersEndLimit = std::chrono::seconds(2);
 struct HelperCamera::Run {
     SoundHelperRun helper;
     std::atomic_bool ended{false};
+    std::mutex doneMutex;
+    std::condition_variable doneChanged;
+    bool done = false; // its helper is gone; under doneMutex
+
+    void markDone()
+    {
+        const std::lock_guard lock(doneMutex);
+        done = true;
+        doneChanged.notify_all();
+    }
+
+    void waitDone()
+    {
+        std::unique_lock lock(doneMutex);
+        doneChanged.wait_for(lock, PreviousEndLimit, [this] { return done; });
+    }
 
     // Asks the helper to stop; its reader kills it should it not.
     void end()
@@ -158,7 +176,8 @@ HelperCamera::~HelperCamera()
     m_shared->readersEnded.wait_for(lock, ReadersEndLimit, [this] { return m_shared->reading == 0; });
 }
 
-std::shared_ptr<HelperCamera::Run> HelperCamera::launch(const char *mode, std::function<void(Run &)> body)
+std::shared_ptr<HelperCamera::Run> HelperCamera::launch(const char *mode, std::function<void(Run &)> body,
+                                                        std::shared_ptr<Run> after)
 {
     auto run = std::make_shared<Run>();
     {
@@ -169,13 +188,21 @@ std::shared_ptr<HelperCamera::Run> HelperCamera::launch(const char *mode, std::f
     }
     const QString program = builtOrBesideProgram(QStringLiteral(PAVLET_CAMERA_HELPER));
     std::thread([shared = m_shared, run, program, args = QStringList{QString::fromLatin1(mode)},
-                 body = std::move(body)] {
+                 body = std::move(body), after = std::move(after)]() mutable {
+        // A camera is opened by one helper at a time: a device may refuse a
+        // second opening, and a media server's source that is asked for a
+        // new stream while its last one is still being torn down can lose
+        // buffers until it gives no pictures at all.
+        if (after)
+            after->waitDone();
+        after.reset();
         // A stop that came before the start is seen here at the latest.
         if (run->helper.start(program, args, SoundHelperRun::Direction::FromHelper) && run->ended)
             run->helper.kill();
         body(*run);
         // Stopped by itself, or asked to and overstayed.
         run->helper.kill();
+        run->markDone();
         const std::lock_guard lock(shared->mutex);
         --shared->reading;
         shared->readersEnded.notify_all();
@@ -224,7 +251,9 @@ void HelperCamera::start()
 {
     const quint64 request = ++m_request;
     endRun();
-    m_run = launch("stream", [shared = m_shared.get(), request](Run &run) { shared->stream(run, request); });
+    m_run = launch("stream", [shared = m_shared.get(), request](Run &run) { shared->stream(run, request); },
+                   m_lastOpening.lock());
+    m_lastOpening = m_run;
 }
 
 void HelperCamera::stop()

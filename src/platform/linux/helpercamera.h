@@ -49,11 +49,13 @@ public:
 private:
     void takeFrame();
     void answer(quint64 request, bool active, std::optional<Access> why);
-    std::shared_ptr<Run> launch(const char *mode, std::function<void(Run &)> body);
+    std::shared_ptr<Run> launch(const char *mode, std::function<void(Run &)> body,
+                                std::shared_ptr<Run> after = nullptr);
     void endRun();
 
     std::shared_ptr<Shared> m_shared;
     std::shared_ptr<Run> m_run; // the opening in use
+    std::weak_ptr<Run> m_lastOpening; // while its helper may still hold the camera
     // Each start and stop is a new request; answers to older ones are late.
     quint64 m_request = 0;
     bool m_active = false;

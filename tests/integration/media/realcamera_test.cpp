@@ -92,10 +92,13 @@ protected:
 
 } // namespace
 
-// The mirror opens 30 times in a window, the window's pixels compared each
-// time with the frame, mirrored; the camera then vanishes and returns 10 times
-// while shown; the camera open at the end lets go within 3 s. A GLib critical
-// ends the camera's helper, which the steps would see.
+// The mirror opens 50 times in a window, the window's pixels compared each
+// time with the frame, mirrored: 25 times, then 10 times while the camera
+// vanishes and returns as it shows, then 25 times more; the camera open at
+// the end lets go within 3 s. PipeWire's test source gives no more pictures
+// after some 40 streams, however cleanly each ended, so each of its nodes
+// serves at most 26 here. A GLib critical ends the camera's helper, which the steps
+// would see.
 TEST_F(RealCamera, ShowsThePictureAtEveryOpeningOutlivesItsCameraAndLetsGoAtTheEnd)
 {
     QmlLoader loader;
@@ -147,10 +150,13 @@ TEST_F(RealCamera, ShowsThePictureAtEveryOpeningOutlivesItsCameraAndLetsGoAtTheE
         })) << what << ": " << mirror.status().toStdString();
         EXPECT_TRUE(wait(shown)) << what;
     };
-    for (int i = 0; i < 30; ++i) {
-        open("opening " + std::to_string(i));
-        mirror.stop();
-    }
+    const auto reopen = [&](int from, int to) {
+        for (int i = from; i < to; ++i) {
+            open("opening " + std::to_string(i));
+            mirror.stop();
+        }
+    };
+    reopen(0, 25);
     for (int i = 0; i < 10; ++i) {
         open("return " + std::to_string(i));
         ASSERT_TRUE(pwCli({QStringLiteral("destroy"), QStringLiteral("vtest")}));
@@ -162,6 +168,7 @@ TEST_F(RealCamera, ShowsThePictureAtEveryOpeningOutlivesItsCameraAndLetsGoAtTheE
         EXPECT_TRUE(camera->currentFrame().isNull());
         ASSERT_TRUE(addTestSource());
     }
+    reopen(25, 50);
     open("the last opening");
     EXPECT_LT(longestStall, Patience::turnBound(250)) << "the main thread answers throughout";
 
