@@ -1,9 +1,12 @@
 #include "core/clock.h"
 #include "core/scheduler.h"
 #include "core/userdefaults.h"
+#include "drawnface.h"
 #include "fakes/fakecamera.h"
+#include "island/hovercontent.h"
 #include "media/mirrorcamera.h"
 #include "platform/linux/helpercamera.h"
+#include "platform/linux/opencvfacedetector.h"
 #include "store/homemodule.h"
 #include "store/permissioncenter.h"
 #include "support/patience.h"
@@ -178,6 +181,46 @@ TEST_F(RealCamera, ShowsThePictureAtEveryOpeningOutlivesItsCameraAndLetsGoAtTheE
     camera.reset();
     EXPECT_LT(quit.elapsed(), 3000);
     EXPECT_TRUE(cameraHelpers().isEmpty());
+}
+
+// A face close to the camera: a drawn face, still, served through the media
+// server as a camera of a program of its own. The real face search on the
+// camera's frames finds it too close, which the hover says as "Sit back a
+// little".
+TEST_F(RealCamera, AFaceCloseToTheCameraIsSaidTooClose)
+{
+    ASSERT_TRUE(pwCli({QStringLiteral("destroy"), QStringLiteral("vtest")}));
+    const QString face = dir.filePath(QStringLiteral("face.png"));
+    ASSERT_TRUE(drawnFace(0.45).save(face));
+    QProcess source;
+    source.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
+    // The picture laid over a live source: the media server's sink takes
+    // fresh frames only.
+    source.start(QStringLiteral("gst-launch-1.0"),
+                 QStringList{QStringLiteral("-q"), QStringLiteral("videotestsrc"), QStringLiteral("is-live=true"),
+                             QStringLiteral("pattern=solid-color"), QStringLiteral("!"),
+                             QStringLiteral("video/x-raw,width=640,height=480,framerate=30/1"), QStringLiteral("!"),
+                             QStringLiteral("gdkpixbufoverlay"), QStringLiteral("location=") + face, QStringLiteral("!"),
+                             QStringLiteral("videoconvert"), QStringLiteral("!"), QStringLiteral("video/x-raw,format=YUY2"),
+                             QStringLiteral("!"), QStringLiteral("pipewiresink"), QStringLiteral("mode=provide"),
+                             QStringLiteral("stream-properties=p,media.class=Video/Source,media.role=Camera")});
+    ASSERT_TRUE(source.waitForStarted());
+
+    SystemClock clock;
+    QtScheduler scheduler;
+    platform::HelperCamera camera;
+    platform::OpenCvFaceDetector detector;
+    MirrorCamera mirror{camera, detector, clock, scheduler};
+    EXPECT_TRUE(Patience::until([&] {
+        if (!mirror.isRunning() && !mirror.isStarting())
+            mirror.start(); // again, while the source is not yet listed
+        return mirror.faceTooClose();
+    }, 30000)) << mirror.status().toStdString();
+    EXPECT_EQ(HoverContent::mirrorLabel(mirror.faceTooClose(), true, mirror.denied(), mirror.awaitsPicture()).text,
+              QStringLiteral("Sit back a little"));
+    mirror.stop();
+    source.terminate();
+    source.waitForFinished(5000);
 }
 
 // As a user meets it: the program started with the camera granted and the
