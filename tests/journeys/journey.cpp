@@ -176,7 +176,11 @@ bool Journey::start()
     options.updateBase = m_web.baseUrl();
     m_root = std::make_unique<CompositionRoot>(options);
     m_root->start();
-    const bool shown = waitFor([this] { return panel() && panel()->isExposed(); }, 30000);
+    const bool shown =
+        waitFor([this] { return panel() && panel()->isExposed(); }, 30000, QStringLiteral("the island's window to show"));
+    if (!shown)
+        ADD_FAILURE() << (panel() ? "the island's window was made but never shown: " : "no island window was made: ")
+                      << report().toStdString();
     settle();
     // The pointer starts on the desktop, away from the island.
     m_hands.moveTo(desktopPoint(), 1);
