@@ -75,3 +75,14 @@ setsid --wait "$@" &
 journeys=$!
 pids=("$journeys" "${pids[@]}")
 wait "$journeys"
+status=$?
+# A failed run shows what the session's peers said: a window manager or X
+# server in trouble explains a window that never showed.
+if [ "$status" != 0 ]; then
+  for log in "$work"/*.log; do
+    [ -s "$log" ] || continue
+    echo "--- the last lines of the session's $(basename "$log")" >&2
+    tail -n 20 "$log" >&2
+  done
+fi
+exit "$status"
