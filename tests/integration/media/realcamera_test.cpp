@@ -6,6 +6,7 @@
 #include "island/hovercontent.h"
 #include "media/mirrorcamera.h"
 #include "platform/linux/helpercamera.h"
+#include "platform/linux/linuxpermissionbackend.h"
 #include "platform/linux/opencvfacedetector.h"
 #include "store/homemodule.h"
 #include "store/permissioncenter.h"
@@ -14,6 +15,7 @@
 #include "xsession.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QQuickItem>
@@ -95,7 +97,7 @@ protected:
 
 } // namespace
 
-// The mirror opens 50 times in a window, the window's pixels compared each
+// The camera is granted, then the mirror opens 50 times in a window, the window's pixels compared each
 // time with the frame, mirrored: 25 times, then 10 times while the camera
 // vanishes and returns as it shows, then 25 times more; the camera open at
 // the end lets go within 3 s. PipeWire's test source gives no more pictures
@@ -153,6 +155,16 @@ TEST_F(RealCamera, ShowsThePictureAtEveryOpeningOutlivesItsCameraAndLetsGoAtTheE
         })) << what << ": " << mirror.status().toStdString();
         EXPECT_TRUE(wait(shown)) << what;
     };
+    // The camera is granted where the media server lists one (no device
+    // node here).
+    QTemporaryDir noDevices;
+    platform::LinuxPermissionBackend permission(dir.path(), noDevices.path());
+    permission.setCamera(camera.get());
+    std::optional<bool> granted;
+    permission.requestCameraAccess([&](bool g) { granted = g; });
+    ASSERT_TRUE(wait([&] { return granted.has_value(); }));
+    EXPECT_TRUE(*granted);
+
     const auto reopen = [&](int from, int to) {
         for (int i = from; i < to; ++i) {
             open("opening " + std::to_string(i));
@@ -247,6 +259,14 @@ TEST_F(RealCamera, CtrlQWithTheMirrorOpenEndsTheProgramAndItsCameraAtOnce)
         for (const char *pass : {"pavlet.optInModules.v1", "pavlet.libraryModules.v1", "pavlet.shippedGames.v1"})
             defaults.setBool(pass, true);
     }
+    // GStreamer's first start in a fresh cache folder scans its plug-ins,
+    // which on a busy machine outlasts the waits below: the camera helper
+    // lists the cameras once before the program starts.
+    QProcess warm;
+    warm.setProcessEnvironment(x.environment(home.path()));
+    warm.start(QFileInfo(QStringLiteral(PAVLET_BINARY)).dir().filePath(QStringLiteral("pavlet-camera")),
+               {QStringLiteral("count")});
+    ASSERT_TRUE(warm.waitForFinished(int(Patience::deadline(120000))));
     QProcess *app = x.start(PAVLET_BINARY, {}, x.environment(home.path()));
     ASSERT_TRUE(app);
     const quint64 island = x.findWindow("Pavlet Island");
@@ -275,7 +295,7 @@ TEST_F(RealCamera, CtrlQWithTheMirrorOpenEndsTheProgramAndItsCameraAtOnce)
     x.run("xdotool", {"mousemove", "884", "38"});
     ASSERT_TRUE(Patience::until([&] {
         x.run("xdotool", {"click", "1"});
-        return Patience::until(colourful, 5000);
+        return Patience::until(colourful, 10000);
     }, 30000)) << "the picture on the screen";
     const QList<qint64> helpers = cameraHelpers(app->processId());
     ASSERT_EQ(helpers.size(), 1);
