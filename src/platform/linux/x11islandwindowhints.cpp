@@ -248,12 +248,16 @@ bool X11IslandWindowHints::nativeEventFilter(const QByteArray &type, void *messa
     bool restacked = false, activeChanged = false;
     switch (ev->response_type & 0x7f) {
     case XCB_CLIENT_MESSAGE: {
-        // A drag's source tells the time of each position; its list is
-        // asked for at that time.
+        // A drag's source tells the time of each position, and of the drop;
+        // its list is asked for at the latest of them (once dropped, a
+        // source answers for the drop's time only).
         static const xcb_atom_t position = atom(m_conn.get(), "XdndPosition");
+        static const xcb_atom_t drop = atom(m_conn.get(), "XdndDrop");
         const auto *m = reinterpret_cast<const xcb_client_message_event_t *>(ev);
-        if (m->type == position && m->format == 32 && m->data.data32[3] != XCB_CURRENT_TIME)
+        if (m->format == 32 && m->type == position && m->data.data32[3] != XCB_CURRENT_TIME)
             m_dragTime = m->data.data32[3];
+        else if (m->format == 32 && m->type == drop && m->data.data32[2] != XCB_CURRENT_TIME)
+            m_dragTime = m->data.data32[2];
         break;
     }
     case XCB_CONFIGURE_NOTIFY:
