@@ -295,7 +295,12 @@ after_day=($(now "$isl") $(now "$ref"))
 beside=($(now "$fresh") $(now "$ref"))
 alive=$(kill -0 "$isl" 2>/dev/null && echo yes || echo no)
 answers=$(sort "$work/canvas-requests" | uniq -c | awk '{ printf "%s%s x %s", sep, $1, $2; sep = ", " }')
-if [ -n "${KEEP:-}" ]; then mkdir -p "$KEEP"; cp "$work/readings" "$work/out.log" "$work/fresh.log" "$work/probe" "$KEEP/"; fi
+if [ -n "${KEEP:-}" ]; then
+  mkdir -p "$KEEP"; cp "$work/readings" "$work/out.log" "$work/fresh.log" "$work/probe" "$KEEP/"
+  # Both islands' mappings, to see where the day's memory is.
+  cp "/proc/$isl/smaps" "$KEEP/smaps.day" 2>/dev/null || true
+  cp "/proc/$fresh/smaps" "$KEEP/smaps.fresh" 2>/dev/null || true
+fi
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b == 0) print "n/a"; else printf "%.2f", a / b }'; }
 # MB an hour: the least-squares slope of column $1 of the readings after
