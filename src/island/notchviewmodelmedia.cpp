@@ -7,6 +7,25 @@
 
 #include <algorithm>
 
+namespace {
+
+// What the island's record carries of a cover: that there is one. The
+// pixels stay in the artwork cache and are drawn by their key. QML keeps
+// each copy of the record it read until its collector runs, which may be
+// many tracks later, and a copy holding the pixels would keep every cover
+// since alive with it.
+const QImage &coverMark()
+{
+    static const QImage mark = [] {
+        QImage image(1, 1, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        return image;
+    }();
+    return mark;
+}
+
+} // namespace
+
 QString NotchViewModel::trackKey(const NowPlayingInfo &info)
 {
     return info.trackID + QLatin1Char('|') + info.title + QLatin1Char('|') + info.artist + QLatin1Char('|')
@@ -17,8 +36,8 @@ void NotchViewModel::tickNowPlaying()
 {
     NowPlayingInfo info = m_nowPlayingService->presentedInfo();
     m_nowPlayingService->setPresented(info);
-    if (const auto image = m_artworkLoader->cached(info.artworkKey()))
-        info.artwork = *image;
+    if (const auto image = m_artworkLoader->cached(info.artworkKey()); image && !image->isNull())
+        info.artwork = coverMark();
     if (!m_nowPlaying.isNearlyEqual(info))
         assign(m_nowPlaying, info, &NotchViewModel::nowPlayingChanged);
 
@@ -62,7 +81,7 @@ void NotchViewModel::artworkArrived(const QString &cacheKey, const QImage &image
     if (requested != trackKey(m_nowPlaying))
         return;
     NowPlayingInfo info = m_nowPlaying;
-    info.artwork = image;
+    info.artwork = image.isNull() ? QImage() : coverMark();
     assign(m_nowPlaying, info, &NotchViewModel::nowPlayingChanged);
 }
 

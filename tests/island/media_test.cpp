@@ -100,6 +100,11 @@ TEST_F(MediaTest, ArtworkIsAskedAgainForALateAddressAndAfterAFailure)
     EXPECT_FALSE(model->nowPlaying().hasArtwork()) << "a failed try pauses";
     later(1000);
     EXPECT_TRUE(model->nowPlaying().hasArtwork()) << "asked again after the pause";
+    // QML's copies of the record live until its collector runs: they say
+    // there is a cover without holding its pixels.
+    const auto published = model->property("nowPlaying").value<NowPlayingInfo>();
+    EXPECT_TRUE(published.hasArtwork());
+    EXPECT_LT(published.artwork.sizeInBytes(), cover.sizeInBytes());
 
     // Hours of tracks without artwork leave nothing behind.
     fakes->players.remove(player.id);
