@@ -127,14 +127,11 @@ done
 start_player
 
 # A Canvas server answering every request with an empty list, or with 500
-# while $work/canvas-down exists; the island trusts its certificate.
-mkdir -p "$work/certs"
-cp "$top/tests/data/tls/localhost.crt" "$work/certs/"
-ln -s localhost.crt "$work/certs/$(openssl x509 -hash -noout -in "$top/tests/data/tls/localhost.crt").0"
-export SSL_CERT_DIR="$work/certs" SSL_CERT_FILE="$work/certs/localhost.crt"
-/usr/bin/python3 - "$top/tests/data/tls" "$work" >/dev/null 2>&1 <<'PY' &
-import http.server, os, ssl, sys
-tls, work = sys.argv[1], sys.argv[2]
+# while $work/canvas-down exists. Plain HTTP: Qt trusts no certificate
+# that is not the system's, whatever SSL_CERT_FILE says.
+/usr/bin/python3 - "$work" >/dev/null 2>&1 <<'PY' &
+import http.server, os, sys
+work = sys.argv[1]
 class Canvas(http.server.BaseHTTPRequestHandler):
     def do_GET(self):
         down = os.path.exists(os.path.join(work, "canvas-down"))
@@ -148,9 +145,6 @@ class Canvas(http.server.BaseHTTPRequestHandler):
             log.write("%d\n" % (500 if down else 200))
     def log_message(self, *args): pass
 server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Canvas)
-context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-context.load_cert_chain(os.path.join(tls, "localhost.crt"), os.path.join(tls, "localhost.key"))
-server.socket = context.wrap_socket(server.socket, server_side=True)
 with open(os.path.join(work, "canvas-port.part"), "w") as f:
     f.write(str(server.server_address[1]))
 os.rename(os.path.join(work, "canvas-port.part"), os.path.join(work, "canvas-port"))
@@ -185,7 +179,7 @@ calendar() {
 canvas_setup() {
   mkdir -p "$1/.local/share/com.pavlet.app"
   echo "bench-token-0123456789" >"$1/.local/share/com.pavlet.app/canvas-token"
-  sed -i "s|\"values\": {|\"values\": {\"canvasBaseURL\": {\"type\": \"string\", \"value\": \"https://127.0.0.1:$canvas_port\"}, |" \
+  sed -i "s|\"values\": {|\"values\": {\"canvasBaseURL\": {\"type\": \"string\", \"value\": \"http://127.0.0.1:$canvas_port\"}, |" \
     "$1/.config/pavlet/defaults.json"
 }
 calendar "$home"
