@@ -52,9 +52,14 @@ void heard(Journey &j, const char *where, const QStringList &texts = {})
             << where << " does not read \"" << text.toStdString() << "\"";
 }
 
+// A walk that met no such control (its window's tree still being rebuilt
+// on a busy machine) pressed nothing, and is made again.
 void press(Journey &j, const QString &name)
 {
-    EXPECT_EQ(screenReader(j, {QStringLiteral("press"), name}), QStringList{"pressed"}) << name.toStdString();
+    QStringList said;
+    j.waitFor([&] { return !(said = screenReader(j, {QStringLiteral("press"), name})).isEmpty(); }, 10000,
+              QStringLiteral("a control named ") + name);
+    EXPECT_EQ(said, QStringList{"pressed"}) << name.toStdString();
 }
 
 // Presses the one shown control of that role, whatever its name.
