@@ -272,10 +272,13 @@ void CompositionRoot::connectMemoryGiveBack()
     const auto schedule = [this] {
         const bool resting = m_island->state() == Island::NotchState::collapsed
             && !(m_settingsWindow->window() && m_settingsWindow->window()->isVisible());
-        if (resting)
+        if (resting) {
             m_giveBack = m_scheduler.after(GiveBackMs, [this] { giveBackMemory(); });
-        else
-            m_giveBack.cancel();
+            return;
+        }
+        m_giveBack.cancel();
+        if (NowPlayingService *media = m_island->nowPlayingService())
+            media->artworkLoader().setResting(false);
     };
     QObject::connect(m_island.get(), &NotchViewModel::stateChanged, m_island.get(), schedule);
     // The settings window tells of its closing while it still shows: the
@@ -288,11 +291,12 @@ void CompositionRoot::giveBackMemory()
 {
     // The closed panels' and pages' objects are collected, their compiled
     // components, the windows' scene-graph caches, the pixmaps drawn and the
-    // covers of earlier tracks dropped, and the heap's free pages returned:
+    // covers of earlier tracks dropped (and each next track's cover replaces
+    // the last while the island rests), and the heap's free pages returned:
     // the next opening builds again what it needs.
     m_settingsWindow->release();
     if (NowPlayingService *media = m_island->nowPlayingService())
-        media->artworkLoader().trim();
+        media->artworkLoader().setResting(true);
     QPixmapCache::clear();
     m_engine->collectGarbage();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

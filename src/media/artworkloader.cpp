@@ -98,7 +98,7 @@ void ArtworkLoader::store(const QString &key, const QImage &given)
     qsizetype bytes = 0;
     for (qsizetype i = 0; i < m_order.size();) {
         const qsizetype size = m_cache.value(m_order[i]).sizeInBytes();
-        if (i > 0 && (i >= CacheSize || bytes + size > CacheBytes)) {
+        if (i > 0 && (m_resting || i >= CacheSize || bytes + size > CacheBytes)) {
             m_cache.remove(m_order.takeAt(i));
             continue;
         }
@@ -107,10 +107,11 @@ void ArtworkLoader::store(const QString &key, const QImage &given)
     }
 }
 
-void ArtworkLoader::trim()
+void ArtworkLoader::setResting(bool resting)
 {
     QMutexLocker lock(&m_mutex);
-    while (m_order.size() > 1)
+    m_resting = resting;
+    while (resting && m_order.size() > 1)
         m_cache.remove(m_order.takeLast());
 }
 

@@ -56,8 +56,12 @@ public:
     // that fetch ends.
     void request(const NowPlayingInfo &info);
     bool isPending(const QString &key) const { return m_pending.contains(key); }
-    // Keeps the most recently used image only (the one showing, if any).
-    void trim();
+    // While resting, the cache keeps the most recently used image only (the
+    // one showing, if any): at once, and as each new track brings its cover.
+    // Nothing shows an earlier track's cover while the island rests, and a
+    // player changing track through the night would otherwise fill the
+    // cache again.
+    void setResting(bool resting);
     // Failed lookups still waiting out their pause.
     qsizetype failuresHeld() const { return m_failedAt.size(); }
 
@@ -84,6 +88,7 @@ private:
     mutable QMutex m_mutex; // guards the cache for the image provider
     QHash<QString, QImage> m_cache;
     QStringList m_order; // most recently used first
+    bool m_resting = false;
 
     QSet<QString> m_pending;
     // Lookups that were tried and failed, by key and art address: monotonic

@@ -283,14 +283,20 @@ TEST_F(ArtworkTest, TheCacheKeepsTheMostRecentlyUsed)
     EXPECT_FALSE(loader.cached(huge.artworkKey()).has_value());
     EXPECT_TRUE(loader.cached(first.artworkKey()).has_value());
 
-    // At rest only the latest stays.
+    // At rest only the latest stays, as the tracks go on changing; awake,
+    // the cache fills again.
     NowPlayingInfo other = record("1");
     other.artwork = first.artwork;
     loader.request(other);
     loader.request(first);
-    loader.trim();
+    loader.setResting(true);
     EXPECT_TRUE(loader.cached(first.artworkKey()).has_value());
     EXPECT_FALSE(loader.cached(other.artworkKey()).has_value());
+    loader.request(other);
+    EXPECT_FALSE(loader.cached(first.artworkKey()).has_value());
+    loader.setResting(false);
+    loader.request(first);
+    EXPECT_TRUE(loader.cached(other.artworkKey()).has_value());
 }
 
 // The artwork the views show comes with transparent rounded corners, so the
