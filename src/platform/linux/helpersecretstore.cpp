@@ -19,8 +19,9 @@ namespace {
 const QByteArray PromptLine = QByteArrayLiteral("prompt\n");
 // The helper's own limit ends its wait on the keyring; it is then given this
 // long to say how the keyring was left (still locked, say) before the island
-// stops waiting for it.
-constexpr int AnswerGraceMs = 1500;
+// stops waiting for it: a process's last words and its exit can take
+// seconds on a busy machine, and only a helper that hangs waits this out.
+constexpr int AnswerGraceMs = 5000;
 
 // The answer after the line that tells of a prompt.
 QByteArray answerOf(const QByteArray &output)

@@ -390,7 +390,16 @@ TEST_F(IslandWindowTest, TheClosedIslandNeverKeepsTheKeyboard)
     const quint64 island = x.findWindow("Pavlet Island");
     ASSERT_NE(island, 0u);
     auto homeOpens = [&] {
-        x.run("xdotool", {"mousemove", "756", "10", "click", "1"});
+        // A window mapped after the island covers it until the island
+        // raises itself again: the click waits for the island to be the
+        // window under the pointer (for a while; then it clicks anyway).
+        x.run("xdotool", {"mousemove", "756", "10"});
+        const QString mine = QStringLiteral("WINDOW=%1\n").arg(island);
+        QElapsedTimer t;
+        t.start();
+        while (!x.run("xdotool", {"getmouse", "--shell"}).contains(mine) && t.elapsed() < 15000)
+            QThread::msleep(50);
+        x.run("xdotool", {"click", "1"});
         return waitForWidth(x, island, [](int w) { return w == 428; }) == 428;
     };
     auto round = [&](const QString &away) {
