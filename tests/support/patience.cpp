@@ -135,6 +135,57 @@ qint64 IdleWatch::bound(int quietMs) const
     return quietMs + 2 * longest();
 }
 
+namespace {
+
+// ms this thread has stood ready to run but waited for a core.
+qint64 runQueueWaitMs()
+{
+    QFile file(QStringLiteral("/proc/thread-self/schedstat"));
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    return file.readLine().split(' ').value(1).toLongLong() / 1000000;
+}
+
+qint64 monotonicMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+} // namespace
+
+TurnWatch::TurnWatch()
+    : m_timer(std::make_unique<QTimer>())
+{
+    QObject::connect(m_timer.get(), &QTimer::timeout, [this] { turn(); });
+}
+
+TurnWatch::~TurnWatch() = default;
+
+void TurnWatch::start()
+{
+    m_longest = m_longestHeld = 0;
+    m_lastMs = monotonicMs();
+    m_lastWaitMs = runQueueWaitMs();
+    m_timer->start(5);
+}
+
+void TurnWatch::stop()
+{
+    turn();
+    m_timer->stop();
+}
+
+void TurnWatch::turn()
+{
+    const qint64 now = monotonicMs(), waited = runQueueWaitMs();
+    const qint64 took = now - m_lastMs;
+    m_longest = std::max(m_longest, took);
+    m_longestHeld = std::max(m_longestHeld, took - (waited - m_lastWaitMs));
+    m_lastMs = now;
+    m_lastWaitMs = waited;
+}
+
 bool until(const std::function<bool()> &condition, int ms, const std::function<void(int)> &wait)
 {
     QElapsedTimer t;

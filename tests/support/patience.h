@@ -6,6 +6,7 @@
 #include <memory>
 
 class QQuickItem;
+class QTimer;
 
 // Waiting for what a window test needs, the same way everywhere: for a
 // condition with a deadline that grows with the machine's load (and ends as
@@ -49,6 +50,31 @@ public:
 private:
     struct State;
     std::unique_ptr<State> m_state;
+};
+
+// The turns of this thread's event loop, by a 5 ms timer, from start() to
+// stop(): the longest, and the longest less the time the thread stood ready
+// but waited for a core (the kernel's count). That second figure is what
+// held the loop up itself (its own work, a wait on a file or a peer); a
+// machine whose cores are all busy stretches it only by the little an idle
+// thread waits too, where it stretches the whole turn by how many share
+// each core.
+class TurnWatch {
+public:
+    TurnWatch();
+    ~TurnWatch();
+    void start();
+    void stop();
+    qint64 longest() const { return m_longest; }
+    qint64 longestHeld() const { return m_longestHeld; }
+
+private:
+    void turn();
+    std::unique_ptr<QTimer> m_timer;
+    qint64 m_longest = 0;
+    qint64 m_longestHeld = 0;
+    qint64 m_lastMs = 0;
+    qint64 m_lastWaitMs = 0;
 };
 
 // Runs wait (the event loop, by default) until condition holds or the

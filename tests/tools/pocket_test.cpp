@@ -560,17 +560,15 @@ TEST_F(PocketTest, AHugePocketKeepsTheEventLoopTurning)
     ThreadPoolExecutor pool(&threads);
     std::unique_ptr<PocketStore> store;
     Patience::IdleWatch idle;
-    qint64 longestTurn = 0;
-    QElapsedTimer sinceTurn;
-    QTimer turns;
-    QObject::connect(&turns, &QTimer::timeout, [&] { longestTurn = std::max(longestTurn, sinceTurn.restart()); });
+    Patience::TurnWatch turns;
     const auto timed = [&](const char *what, const std::function<void()> &step, const std::function<bool()> &done) {
-        idle.restart(), sinceTurn.start(), turns.start(5);
-        longestTurn = 0;
+        idle.restart(), turns.start();
         step();
         EXPECT_TRUE(Patience::until([&] { return done() && store->activity().isEmpty(); }, 120000)) << what;
         turns.stop();
-        EXPECT_LT(longestTurn, idle.bound(250)) << what << "; an idle thread waited " << idle.longest() << " ms";
+        EXPECT_LT(turns.longestHeld(), idle.bound(250))
+            << what << "; the longest turn took " << turns.longest() << " ms; an idle thread waited "
+            << idle.longest() << " ms";
     };
     const auto restart = [&](int count) {
         store.reset();

@@ -69,18 +69,13 @@ TEST(X11ClipboardTest, AHugeTextNeitherBlocksNorFillsMemory)
     EXPECT_LT(longestPoll, idle.bound(50)) << "the history held the event loop up; an idle thread waited "
                                            << idle.longest() << " ms";
 
-    qint64 longestTurn = 0;
-    QElapsedTimer sinceTurn;
-    QTimer turns;
-    QObject::connect(&turns, &QTimer::timeout, [&] { longestTurn = std::max(longestTurn, sinceTurn.restart()); });
+    Patience::TurnWatch turns;
     const QString huge = write("huge", QByteArray(1024 * 1024, 'x'), 64);
     const qint64 peakBefore = peakMB();
     for (const bool killed : {false, true}) {
         const int changes = clipboard.changeCount();
-        longestTurn = 0;
         idle.restart();
-        sinceTurn.start();
-        turns.start(5);
+        turns.start();
         ASSERT_TRUE(takeOver(huge));
         if (killed) {
             waitUntil([] { return false; }, 150); // the transfer is under way
@@ -88,8 +83,9 @@ TEST(X11ClipboardTest, AHugeTextNeitherBlocksNorFillsMemory)
         }
         ASSERT_TRUE(Patience::until([&] { return clipboard.changeCount() > changes; }, 30000)) << killed;
         turns.stop();
-        EXPECT_LT(longestTurn, idle.bound(250)) << "the event loop stood still; owner killed: " << killed
-                                                << "; an idle thread waited " << idle.longest() << " ms";
+        EXPECT_LT(turns.longestHeld(), idle.bound(250))
+            << "the event loop stood still; owner killed: " << killed << "; the longest turn took " << turns.longest()
+            << " ms; an idle thread waited " << idle.longest() << " ms";
         EXPECT_FALSE(clipboard.text()) << killed;
         EXPECT_TRUE(killed || clipboard.textTooLarge());
         EXPECT_EQ(store.poll().items.size(), 1);
@@ -97,10 +93,8 @@ TEST(X11ClipboardTest, AHugeTextNeitherBlocksNorFillsMemory)
     // An owner that never answers: the read gives up, said as a failed one.
     {
         const int changes = clipboard.changeCount();
-        longestTurn = 0;
         idle.restart();
-        sinceTurn.start();
-        turns.start(5);
+        turns.start();
         SilentClipboardOwner silent;
         // The killed owner's last word may still come first, as a change of
         // its own.
@@ -108,8 +102,9 @@ TEST(X11ClipboardTest, AHugeTextNeitherBlocksNorFillsMemory)
             return clipboard.changeCount() > changes && clipboard.readState() == platform::IClipboard::ReadState::failed;
         }, 30000));
         turns.stop();
-        EXPECT_LT(longestTurn, idle.bound(250)) << "the event loop stood still on a silent owner; an idle thread waited "
-                                                << idle.longest() << " ms";
+        EXPECT_LT(turns.longestHeld(), idle.bound(250))
+            << "the event loop stood still on a silent owner; the longest turn took " << turns.longest()
+            << " ms; an idle thread waited " << idle.longest() << " ms";
         EXPECT_EQ(clipboard.readState(), platform::IClipboard::ReadState::failed);
     }
     EXPECT_LT(peakMB() - peakBefore, 2 * platform::X11ClipboardReader::MaxBytes / (1024 * 1024));
