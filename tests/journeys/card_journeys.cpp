@@ -5,11 +5,9 @@
 #include "support/patience.h"
 #include "support/silentclipboardowner.h"
 
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QQuickItem>
 #include <QStandardPaths>
-#include <QTimer>
 #include <gtest/gtest.h>
 #include <list>
 
@@ -175,19 +173,13 @@ TEST(ClipboardCard, PickingAnEntryGivesBackExactlyWhatWasCopied)
     // The island's event loop turns all the while a paste is read.
     std::list<SilentClipboardOwner> silent;
     const qint64 turnBound = Patience::turnBound(250);
-    qint64 longestTurn = 0;
-    QElapsedTimer sinceTurn;
-    QTimer turns;
-    QObject::connect(&turns, &QTimer::timeout, [&] { longestTurn = std::max(longestTurn, sinceTurn.restart()); });
-    const auto watch = [&] {
-        longestTurn = 0;
-        sinceTurn.start();
-        turns.start(10);
-    };
+    Patience::TurnWatch turns;
+    const auto watch = [&] { turns.start(); };
     const auto answersAndSays = [&](Journey &j) {
         EXPECT_TRUE(j.waitFor([&] { return j.text("Couldn't read the clipboard"); }, 30000, "the pad to say so"));
         turns.stop();
-        EXPECT_LT(longestTurn, turnBound) << "the island stood still";
+        EXPECT_LT(turns.longestHeld(), turnBound) << "the island stood still; its longest turn took " << turns.longest()
+                                                  << " ms";
         EXPECT_EQ(padText(j), code + "selected");
     };
     auto holds = [](Journey &j, int entries) {

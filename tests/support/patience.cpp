@@ -135,24 +135,12 @@ qint64 IdleWatch::bound(int quietMs) const
     return quietMs + 2 * longest();
 }
 
-namespace {
-
 // ms this thread has stood ready to run but waited for a core.
-qint64 runQueueWaitMs()
+static qint64 runQueueWaitMs()
 {
     QFile file(QStringLiteral("/proc/thread-self/schedstat"));
-    if (!file.open(QIODevice::ReadOnly))
-        return 0;
-    return file.readLine().split(' ').value(1).toLongLong() / 1000000;
+    return file.open(QIODevice::ReadOnly) ? file.readLine().split(' ').value(1).toLongLong() / 1000000 : 0;
 }
-
-qint64 monotonicMs()
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-} // namespace
 
 TurnWatch::TurnWatch()
     : m_timer(std::make_unique<QTimer>())
@@ -165,7 +153,8 @@ TurnWatch::~TurnWatch() = default;
 void TurnWatch::start()
 {
     m_longest = m_longestHeld = 0;
-    m_lastMs = monotonicMs();
+    m_clock.start();
+    m_lastMs = 0;
     m_lastWaitMs = runQueueWaitMs();
     m_timer->start(5);
 }
@@ -178,10 +167,9 @@ void TurnWatch::stop()
 
 void TurnWatch::turn()
 {
-    const qint64 now = monotonicMs(), waited = runQueueWaitMs();
-    const qint64 took = now - m_lastMs;
-    m_longest = std::max(m_longest, took);
-    m_longestHeld = std::max(m_longestHeld, took - (waited - m_lastWaitMs));
+    const qint64 now = m_clock.elapsed(), waited = runQueueWaitMs();
+    m_longest = std::max(m_longest, now - m_lastMs);
+    m_longestHeld = std::max(m_longestHeld, now - m_lastMs - (waited - m_lastWaitMs));
     m_lastMs = now;
     m_lastWaitMs = waited;
 }

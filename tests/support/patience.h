@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QString>
 
 #include <functional>
@@ -71,6 +72,7 @@ public:
 private:
     void turn();
     std::unique_ptr<QTimer> m_timer;
+    QElapsedTimer m_clock;
     qint64 m_longest = 0;
     qint64 m_longestHeld = 0;
     qint64 m_lastMs = 0;
