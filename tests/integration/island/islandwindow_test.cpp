@@ -395,10 +395,7 @@ TEST_F(IslandWindowTest, TheClosedIslandNeverKeepsTheKeyboard)
         // window under the pointer (for a while; then it clicks anyway).
         x.run("xdotool", {"mousemove", "756", "10"});
         const QString mine = QStringLiteral("WINDOW=%1\n").arg(island);
-        QElapsedTimer t;
-        t.start();
-        while (!x.run("xdotool", {"getmouse", "--shell"}).contains(mine) && t.elapsed() < 15000)
-            QThread::msleep(50);
+        Patience::until([&] { return x.run("xdotool", {"getmouse", "--shell"}).contains(mine); }, 5000);
         x.run("xdotool", {"click", "1"});
         return waitForWidth(x, island, [](int w) { return w == 428; }) == 428;
     };
