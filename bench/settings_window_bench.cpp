@@ -20,13 +20,9 @@ Q_IMPORT_QML_PLUGIN(Pavlet_StylePlugin)
 
 namespace {
 struct Bench : BenchFakes {
-    QQmlEngine engine;
-
     Bench()
     {
         defaults.setBool(QStringLiteral("permissionsSetupCompleted"), true);
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        showAccentSetting(&fakes.settings, Accent::forEngine(&engine));
     }
 
     std::unique_ptr<SettingsWindowController> controller()
@@ -42,7 +38,12 @@ struct Bench : BenchFakes {
         parts.scheduler = &scheduler;
         parts.clock = &clock;
         parts.random = &fakes.random;
-        parts.engine = &engine;
+        parts.makeEngine = [this] {
+            auto made = std::make_unique<QQmlEngine>();
+            made->addImportPath(QStringLiteral("qrc:/qt/qml"));
+            showAccentSetting(&fakes.settings, Accent::forEngine(made.get()));
+            return made;
+        };
         return std::make_unique<SettingsWindowController>(parts);
     }
 };

@@ -226,10 +226,7 @@ CompositionRoot::CompositionRoot(const Options &options)
     // The island's views come from the Pavlet QML module built into the program.
     m_animations.install();
     m_animations.paceFrames();
-    m_engine = std::make_unique<QQmlEngine>();
-    m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-    showAccentSetting(m_settings.get(), Accent::forEngine(m_engine.get()));
-    AnimationClock::setSource(m_engine.get(), &m_clock, &m_scheduler);
+    m_engine = makeViewEngine();
     PongPointerProbe::setSource(m_engine.get(), m_platform.pointer, &m_scheduler);
     m_engine->addImageProvider(QLatin1String(ArtworkImageProvider::Name),
                                new ArtworkImageProvider(*islandParts.artworkLoader));
@@ -265,6 +262,15 @@ CompositionRoot::CompositionRoot(const Options &options)
     connectIslandEditor();
     connectSettingsWindow();
     connectMemoryGiveBack();
+}
+
+std::unique_ptr<QQmlEngine> CompositionRoot::makeViewEngine()
+{
+    auto engine = std::make_unique<QQmlEngine>();
+    engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    showAccentSetting(m_settings.get(), Accent::forEngine(engine.get()));
+    AnimationClock::setSource(engine.get(), &m_clock, &m_scheduler);
+    return engine;
 }
 
 void CompositionRoot::connectMemoryGiveBack()
@@ -325,7 +331,8 @@ void CompositionRoot::connectSettingsWindow()
     window.scheduler = &m_scheduler;
     window.clock = &m_clock;
     window.random = &m_random;
-    window.engine = m_engine.get();
+    // The window's views live in an engine of their own, dropped with them.
+    window.makeEngine = [this] { return makeViewEngine(); };
     AppDelegate *delegate = m_delegate.get();
     window.island = [delegate] { return delegate->notch() ? delegate->notch()->restingFrame() : QRect(); };
     m_settingsWindow = std::make_unique<SettingsWindowController>(window);

@@ -86,6 +86,8 @@ public:
 private:
     struct LinuxBackends;
 
+    // An engine for the program's views: its module, accent and animation clock.
+    std::unique_ptr<QQmlEngine> makeViewEngine();
     void connectIslandEditor();
     void connectSettingsWindow();
     void connectMemoryGiveBack();

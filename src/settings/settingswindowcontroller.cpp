@@ -8,6 +8,7 @@
 #include "core/keyinput.h"
 #include "store/appsettings.h"
 #include "core/logging.h"
+#include "core/scheduler.h"
 #include "core/userdefaults.h"
 #include "settings/clocksample.h"
 #include "settings/modulespresenter.h"
@@ -21,6 +22,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQmlIncubator>
+#include <QQmlIncubationController>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
@@ -28,7 +30,30 @@
 
 namespace {
 const QUrl RootUrl(QStringLiteral("qrc:/qt/qml/Pavlet/src/settings/SettingsRoot.qml"));
+// Views built ahead are made this many milliseconds at a time, once a frame.
+constexpr int SliceMs = 4;
+constexpr int SliceEveryMs = 16;
 } // namespace
+
+// Makes the window's views built ahead a few milliseconds at a time on the
+// scheduler's turns, so that the island's frames go on between the slices.
+class SettingsWindowController::SliceIncubation : public QQmlIncubationController {
+public:
+    explicit SliceIncubation(Scheduler *scheduler) : m_scheduler(scheduler) {}
+
+protected:
+    void incubatingObjectCountChanged(int count) override
+    {
+        if (count == 0)
+            m_slices.cancel();
+        else if (!m_slices.isActive())
+            m_slices = m_scheduler->every(SliceEveryMs, [this] { incubateFor(SliceMs); });
+    }
+
+private:
+    Scheduler *m_scheduler;
+    TaskHandle m_slices;
+};
 
 // Creates the window's views in slices and reports when it is done.
 class SettingsWindowController::RootIncubator : public QQmlIncubator {
@@ -113,6 +138,21 @@ SettingsWindowController::~SettingsWindowController()
     m_aheadIncubator.reset();
     m_aheadComponent.reset();
     m_window.reset();
+    m_incubation.reset();
+    m_engine.reset();
+}
+
+QQmlEngine *SettingsWindowController::engine()
+{
+    if (!m_engine && m_parts.makeEngine) {
+        m_engine = m_parts.makeEngine();
+        // Without a scheduler the views are made at once.
+        if (m_engine && m_parts.scheduler) {
+            m_incubation = std::make_unique<SliceIncubation>(m_parts.scheduler);
+            m_engine->setIncubationController(m_incubation.get());
+        }
+    }
+    return m_engine.get();
 }
 
 void SettingsWindowController::buildWindow()
@@ -176,16 +216,16 @@ void SettingsWindowController::build()
     }
     m_aheadIncubator.reset();
     m_aheadComponent.reset();
-    QQmlComponent component(m_parts.engine, RootUrl);
+    QQmlComponent component(engine(), RootUrl);
     QObject *object = component.createWithInitialProperties(rootProperties());
     adoptRoot(object, component.errorString());
 }
 
 void SettingsWindowController::buildAhead()
 {
-    if (m_window || m_aheadComponent || !m_parts.engine)
+    if (m_window || m_aheadComponent || !engine())
         return;
-    m_aheadComponent = std::make_unique<QQmlComponent>(m_parts.engine, RootUrl, QQmlComponent::Asynchronous);
+    m_aheadComponent = std::make_unique<QQmlComponent>(engine(), RootUrl, QQmlComponent::Asynchronous);
     if (m_aheadComponent->isLoading())
         connect(m_aheadComponent.get(), &QQmlComponent::statusChanged, this, &SettingsWindowController::aheadCompiled);
     else
@@ -203,6 +243,10 @@ bool SettingsWindowController::release()
     delete m_root;
     m_window.reset();
     m_aheadComponent.reset();
+    // The engine goes after what its views still have queued for deletion.
+    m_incubation.reset();
+    if (QQmlEngine *engine = m_engine.release())
+        engine->deleteLater();
     return true;
 }
 

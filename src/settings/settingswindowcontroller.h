@@ -65,7 +65,11 @@ public:
         Scheduler *scheduler = nullptr;
         const Clock *clock = nullptr;
         Random *random = nullptr;
-        QQmlEngine *engine = nullptr;
+        // Makes the engine the window's views are built in. The window has
+        // one of its own, made with it and dropped with it, so that what its
+        // pages compiled, cached and left in the engine's pools goes back
+        // with a release(), not only the views. Null: nothing is built.
+        std::function<std::unique_ptr<QQmlEngine>()> makeEngine;
         // Where the island rests on the screen, in the window system's
         // coordinates; may be empty.
         std::function<QRect()> island;
@@ -81,14 +85,14 @@ public:
     // at once.
     void prepare();
     // Builds the window in the background: its views compile off the main
-    // thread and are created in slices between the island's frames, so that
-    // the first show() only places and draws it. A show() before that is
-    // done builds it at once.
+    // thread and are created in short slices with room between them for the
+    // island's frames, so that the first show() only places and draws it. A
+    // show() before that is done builds it at once.
     void buildAhead();
-    // Drops a closed window with its views, as before its first opening:
-    // what its pages drew and loaded while shown goes back to the system,
-    // and the next buildAhead() or show() builds them anew. Does nothing
-    // while shown (or not built): false.
+    // Drops a closed window with its views and engine, as before its first
+    // opening: what its pages drew, compiled and loaded while shown goes
+    // back to the system, and the next buildAhead() or show() builds them
+    // anew. Does nothing while shown (or not built): false.
     bool release();
 
     QQuickWindow *window() const { return m_window.get(); }
@@ -134,6 +138,8 @@ protected:
 
 private:
     class RootIncubator;
+    class SliceIncubation;
+    QQmlEngine *engine();
     void build();
     void buildWindow();
     QVariantMap rootProperties() const;
@@ -148,6 +154,9 @@ private:
     std::unique_ptr<WorldClocksEditorModel> m_clocks;
     std::unique_ptr<UpdateCardModel> m_updateCard;
     std::unique_ptr<ClockSample> m_clockSample;
+    // Declared before the views, which go first.
+    std::unique_ptr<QQmlEngine> m_engine;
+    std::unique_ptr<SliceIncubation> m_incubation;
     std::unique_ptr<QQuickWindow> m_window;
     QPointer<QQuickItem> m_root;
     std::unique_ptr<QQmlComponent> m_aheadComponent;

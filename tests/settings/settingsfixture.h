@@ -50,7 +50,12 @@ protected:
         parts.scheduler = scheduler.get();
         parts.clock = &clock;
         parts.random = &fakes->random;
-        parts.engine = &qml.engine();
+        parts.makeEngine = [this] {
+            auto engine = std::make_unique<QQmlEngine>();
+            engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+            showAccentSetting(&fakes->settings, Accent::forEngine(engine.get()));
+            return engine;
+        };
         controller = std::make_unique<SettingsWindowController>(parts);
         return *controller;
     }

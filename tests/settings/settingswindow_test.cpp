@@ -5,6 +5,8 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QPointer>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 
@@ -143,8 +145,10 @@ TEST_F(SettingsTest, BuildingAheadLeavesOneHiddenWindowThatShowUses)
         if (waitForIt) {
             QElapsedTimer waited;
             waited.start();
-            while (!c.root() && waited.elapsed() < 60000)
+            while (!c.root() && waited.elapsed() < 60000) {
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+                scheduler->advance(16);
+            }
             ASSERT_TRUE(c.root()) << warnings().join('\n').toStdString();
             ASSERT_TRUE(c.window());
             EXPECT_FALSE(c.window()->isVisible());
@@ -171,14 +175,21 @@ TEST_F(SettingsTest, BuildingAheadLeavesOneHiddenWindowThatShowUses)
         EXPECT_EQ(c.root(), root);
         // Given back once closed, it is built anew, ahead or by the next
         // show(), and shows whole again.
+        // Its engine goes too, once what its views queued has gone.
+        QPointer<QQmlEngine> engine = qmlEngine(root);
+        ASSERT_TRUE(engine);
         window->close();
         ASSERT_TRUE(c.release());
         EXPECT_FALSE(c.window());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(engine);
         c.buildAhead();
         QElapsedTimer rebuilt;
         rebuilt.start();
-        while (waitForIt && !c.root() && rebuilt.elapsed() < 60000)
+        while (waitForIt && !c.root() && rebuilt.elapsed() < 60000) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            scheduler->advance(16);
+        }
         c.show();
         ASSERT_TRUE(c.root()) << warnings().join('\n').toStdString();
         EXPECT_EQ(c.root()->parentItem(), c.window()->contentItem());
