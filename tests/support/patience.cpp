@@ -165,6 +165,12 @@ void TurnWatch::stop()
     m_timer->stop();
 }
 
+void TurnWatch::skip()
+{
+    m_lastMs = m_clock.elapsed();
+    m_lastWaitMs = runQueueWaitMs();
+}
+
 void TurnWatch::turn()
 {
     const qint64 now = m_clock.elapsed(), waited = runQueueWaitMs();

@@ -66,6 +66,9 @@ public:
     ~TurnWatch();
     void start();
     void stop();
+    // The turn under way starts again now: what the test itself just did on
+    // this thread (a tool it waited for) is not the loop's.
+    void skip();
     qint64 longest() const { return m_longest; }
     qint64 longestHeld() const { return m_longestHeld; }
 

@@ -102,7 +102,7 @@ protected:
 // vanishes and returns as it shows, then 25 times more; the camera open at
 // the end lets go within 3 s. PipeWire's test source gives no more pictures
 // after some 40 streams, however cleanly each ended, so each of its nodes
-// serves at most 26 here. A GLib critical ends the camera's helper, which the steps
+// serves at most 12 openings here. A GLib critical ends the camera's helper, which the steps
 // would see.
 TEST_F(RealCamera, ShowsThePictureAtEveryOpeningOutlivesItsCameraAndLetsGoAtTheEnd)
 {
@@ -128,7 +128,8 @@ TEST_F(RealCamera, ShowsThePictureAtEveryOpeningOutlivesItsCameraAndLetsGoAtTheE
     qint64 longestStall = 0;
     const auto wait = [&](const std::function<bool()> &condition) {
         QElapsedTimer total, slice;
-        for (total.start(); !condition() && total.elapsed() < 15000;) {
+        const int limit = Patience::deadline(15000);
+        for (total.start(); !condition() && total.elapsed() < limit;) {
             slice.start();
             QTest::qWait(10);
             longestStall = std::max(longestStall, slice.elapsed() - 10);
@@ -167,6 +168,13 @@ TEST_F(RealCamera, ShowsThePictureAtEveryOpeningOutlivesItsCameraAndLetsGoAtTheE
 
     const auto reopen = [&](int from, int to) {
         for (int i = from; i < to; ++i) {
+            // A fresh test source every dozen openings, while the mirror is
+            // off: a busy machine makes some streams start twice, and the
+            // source tires sooner then.
+            if (i > from && (i - from) % 12 == 0) {
+                ASSERT_TRUE(pwCli({QStringLiteral("destroy"), QStringLiteral("vtest")}));
+                ASSERT_TRUE(addTestSource());
+            }
             open("opening " + std::to_string(i));
             mirror.stop();
         }

@@ -310,14 +310,12 @@ TEST(PulseAudioPlayer, PlaysAfterAFileThatFailedAndAfterTheServerRestarts)
     PulseServer pulse;
     ASSERT_TRUE(startPulse(pulse, {{"module-null-source", "source_name=mic"}})) << pulse.log().toStdString();
     // The longest the event loop went without a turn; the test's own waits
-    // on pactl and on the server are not the player's, so the clock starts
+    // on pactl and on the server are not the player's, so the turn starts
     // again after each.
-    QElapsedTimer sinceTurn;
-    sinceTurn.start();
-    qint64 held = 0;
+    Patience::TurnWatch turns;
     auto sinkInputs = [&] {
         const int n = int(pulse.pactl({"list", "short", "sink-inputs"}).split('\n', Qt::SkipEmptyParts).size());
-        sinceTurn.restart();
+        turns.skip();
         return n;
     };
     QTemporaryDir dir;
@@ -334,9 +332,7 @@ TEST(PulseAudioPlayer, PlaysAfterAFileThatFailedAndAfterTheServerRestarts)
     QSignalSpy failed(&player, &platform::IAudioPlayer::failed);
     auto stopped = [&] { return player.state() == platform::IAudioPlayer::State::Stopped; };
     Patience::IdleWatch idle;
-    QTimer turns;
-    QObject::connect(&turns, &QTimer::timeout, [&] { held = std::max(held, sinceTurn.restart()); });
-    turns.start(5);
+    turns.start();
 
     ASSERT_TRUE(player.play(memo));
     EXPECT_TRUE(waitUntil([&] { return sinkInputs() > 0; }, 60000)) << "the first sound is heard";
@@ -363,8 +359,7 @@ TEST(PulseAudioPlayer, PlaysAfterAFileThatFailedAndAfterTheServerRestarts)
                                   platform::PulseAudioPlayer::StallLimitMs)) << "the cut-off is said";
         }
         // Asked for while the server is down: fails at once.
-        held = 0;
-        sinceTurn.restart();
+        turns.start();
         idle.restart();
         if (player.play(memo)) {
             EXPECT_TRUE(waitUntil([&] { return failed.size() == (during ? 2 : 1); },
@@ -372,7 +367,7 @@ TEST(PulseAudioPlayer, PlaysAfterAFileThatFailedAndAfterTheServerRestarts)
         }
         EXPECT_TRUE(stopped());
         const bool back = pulse.start();
-        sinceTurn.restart();
+        turns.skip();
         ASSERT_TRUE(back) << pulse.log().toStdString();
         failed.clear();
         ASSERT_TRUE(player.play(memo));
@@ -391,7 +386,10 @@ TEST(PulseAudioPlayer, PlaysAfterAFileThatFailedAndAfterTheServerRestarts)
         signalChild("pulseaudio", "CONT");
         failed.clear();
     }
-    EXPECT_LT(held, idle.bound(500)) << "the thread was held; an idle thread waited at most " << idle.longest() << " ms";
+    turns.stop();
+    EXPECT_LT(turns.longestHeld(), idle.bound(500))
+        << "the thread was held; the longest turn took " << turns.longest() << " ms; an idle thread waited at most "
+        << idle.longest() << " ms";
     QFile maps("/proc/self/maps");
     ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
     EXPECT_FALSE(maps.readAll().contains("libavcodec"));
