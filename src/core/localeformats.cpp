@@ -55,24 +55,34 @@ QString dateTimeSeparator(const QLocale &locale)
 namespace {
 
 // ICU's formatter of relative times for the locale; null when it has none.
-std::unique_ptr<icu::RelativeDateTimeFormatter> relativeFormatter(const QLocale &locale)
+// Making one reads the locale's data afresh, so each thread keeps the last
+// one it made.
+icu::RelativeDateTimeFormatter *relativeFormatter(const QLocale &locale)
 {
-    UErrorCode status = U_ZERO_ERROR;
+    struct Made {
+        QString name;
+        std::unique_ptr<icu::RelativeDateTimeFormatter> formatter;
+    };
+    thread_local Made made;
     // The C locale speaks English, as Qt's own texts for it do.
     const QString name = locale.language() == QLocale::C ? QStringLiteral("en_US") : locale.name();
+    if (made.name == name)
+        return made.formatter.get();
+    made.name = name;
+    UErrorCode status = U_ZERO_ERROR;
     const icu::Locale icuLocale(name.toLatin1().constData());
-    auto formatter = std::make_unique<icu::RelativeDateTimeFormatter>(icuLocale, nullptr, UDAT_STYLE_LONG,
+    made.formatter = std::make_unique<icu::RelativeDateTimeFormatter>(icuLocale, nullptr, UDAT_STYLE_LONG,
                                                                       UDISPCTX_CAPITALIZATION_NONE, status);
     if (U_FAILURE(status))
-        return nullptr;
-    return formatter;
+        made.formatter.reset();
+    return made.formatter.get();
 }
 
 // The formatter's text for the locale, or fallback when it has none.
 QString formatted(const QLocale &locale, const QString &fallback,
                   const std::function<void(icu::RelativeDateTimeFormatter &, icu::UnicodeString &, UErrorCode &)> &format)
 {
-    const auto formatter = relativeFormatter(locale);
+    icu::RelativeDateTimeFormatter *formatter = relativeFormatter(locale);
     if (!formatter)
         return fallback;
     icu::UnicodeString text;
