@@ -291,6 +291,9 @@ void CompositionRoot::connectMemoryGiveBack()
     // rest is judged once it has gone.
     QObject::connect(m_settingsWindow.get(), &SettingsWindowController::closed, m_island.get(), schedule,
                      Qt::QueuedConnection);
+    // An island never opened rests from its start: its covers too are kept
+    // to the latest.
+    schedule();
 }
 
 void CompositionRoot::giveBackMemory()
