@@ -274,15 +274,26 @@ while [ $(( $(date +%s) - start )) -lt $(( day_min * 60 )) ]; do
 done
 rm -f "$work/canvas-down"
 day_s=$(( $(date +%s) - start ))
-# The fresh island, on an X server of its own, opens Home once by the
-# pointer and closes it; then both rest.
+# The fresh island, on an X server of its own with a probe as the day's
+# has, opens Home once by the pointer and closes it; then both rest. A
+# loaded machine may start it late: the pointer comes again until its
+# probe tells of the hover, then one click opens Home.
+: >"$work/probe.fresh"
 DISPLAY=$display_fresh HOME="$fresh_home" XDG_CONFIG_HOME="$fresh_home/.config" \
   XDG_DATA_HOME="$fresh_home/.local/share" XDG_CACHE_HOME="$fresh_home/.cache" XDG_RUNTIME_DIR="$fresh_home/run" \
-  "${PROGRAM:-$top/build/pavlet}" >"$work/fresh.log" 2>&1 &
+  PAVLET_FRAME_PROBE="$work/probe.fresh" "${PROGRAM:-$top/build/pavlet}" >"$work/fresh.log" 2>&1 &
 fresh=$!; pids+=("$fresh")
-sleep 8
-DISPLAY=$display_fresh xdotool mousemove 756 10; sleep 0.5; DISPLAY=$display_fresh xdotool click 1; sleep 3
-DISPLAY=$display_fresh xdotool mousemove 300 600 click 1; sleep 5
+fresh_opened() { grep -q '^opening=home' "$work/probe.fresh"; }
+for _ in $(seq 60); do
+  DISPLAY=$display_fresh xdotool mousemove 300 600 sleep 0.2 mousemove 756 10
+  for _ in $(seq 10); do grep -q '^opening=' "$work/probe.fresh" && break 2; sleep 0.2; done
+done
+DISPLAY=$display_fresh xdotool click 1
+for _ in $(seq 100); do fresh_opened && break; sleep 0.2; done
+fresh_homed=$(fresh_opened && echo yes || echo no)
+DISPLAY=$display_fresh xdotool mousemove 300 600 click 1
+for _ in $(seq 50); do sed -n '/^opening=home/,$p' "$work/probe.fresh" | grep -q '^opening=collapsed' && break; sleep 0.2; done
+sleep 5
 closed=$(xdotool search --onlyvisible --name '^Pavlet$' >/dev/null 2>&1 && echo no || echo yes)
 sleep "$rest_s"
 after_day=($(now "$isl") $(now "$ref"))
@@ -290,7 +301,7 @@ beside=($(now "$fresh") $(now "$ref"))
 alive=$(kill -0 "$isl" 2>/dev/null && echo yes || echo no)
 answers=$(sort "$work/canvas-requests" | uniq -c | awk '{ printf "%s%s x %s", sep, $1, $2; sep = ", " }')
 if [ -n "${KEEP:-}" ]; then
-  mkdir -p "$KEEP"; cp "$work/readings" "$work/out.log" "$work/fresh.log" "$work/probe" "$KEEP/"
+  mkdir -p "$KEEP"; cp "$work/readings" "$work/out.log" "$work/fresh.log" "$work/probe" "$work/probe.fresh" "$KEEP/"
   # Both islands' mappings, to see where the day's memory is.
   cp "/proc/$isl/smaps" "$KEEP/smaps.day" 2>/dev/null || true
   cp "/proc/$fresh/smaps" "$KEEP/smaps.fresh" 2>/dev/null || true
@@ -307,7 +318,7 @@ row() {
   local -n m=$2
   printf '%-26s %8s %8s %8s %8s %8s %7s\n' "$1" "${m[0]}" "${m[1]}" "${m[2]}" "${m[3]}" "${m[4]}" "$(ratio "${m[0]}" "${m[3]}")"
 }
-echo "renderer: $QT_QUICK_BACKEND   day: $((day_s / 60)) min, $rounds rounds, $restarts restarts of the peers, $missed controls not found   settings closed: $closed   island alive: $alive"
+echo "renderer: $QT_QUICK_BACKEND   day: $((day_s / 60)) min, $rounds rounds, $restarts restarts of the peers, $missed controls not found   settings closed: $closed   island alive: $alive   fresh island opened Home: $fresh_homed"
 echo "Canvas answers: ${answers:-none}"
 printf '%-26s %8s %8s %8s %8s %8s %7s\n' moment "isl RSS" "isl PSS" "isl anon" "ref RSS" "ref PSS" "RSS x"
 row "at rest" rest
