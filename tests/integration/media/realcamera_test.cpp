@@ -23,6 +23,7 @@
 #include <QTest>
 #include <QThread>
 #include <csignal>
+#include <iostream>
 #include <sys/prctl.h>
 #include <gtest/gtest.h>
 
@@ -76,12 +77,24 @@ protected:
         qputenv("G_DEBUG", "fatal-criticals");
         for (QProcess *p : {&server, &manager})
             p->setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
-        server.start(QStringLiteral("pipewire"), {QStringLiteral("-c"), conf.fileName()});
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(dir.filePath(QStringLiteral("pipewire-0"))); }, 15000));
-        manager.start(QStringLiteral("wireplumber"), {});
-        ASSERT_TRUE(addTestSource());
+        ASSERT_TRUE(startPeers());
     }
     void TearDown() override
+    {
+        stopPeers();
+        // More than the odd crash would be a pattern worth a look.
+        EXPECT_LE(crashes, 2) << "the media server or its session manager crashed " << crashes << " times";
+    }
+    bool startPeers()
+    {
+        server.start(QStringLiteral("pipewire"), {QStringLiteral("-c"), dir.filePath(QStringLiteral("pw.conf"))});
+        if (!QTest::qWaitFor([&] { return QFile::exists(dir.filePath(QStringLiteral("pipewire-0"))); },
+                             int(Patience::deadline(15000))))
+            return false;
+        manager.start(QStringLiteral("wireplumber"), {});
+        return addTestSource();
+    }
+    void stopPeers()
     {
         for (QProcess *p : {&manager, &server}) {
             p->terminate();
@@ -89,10 +102,30 @@ protected:
                 p->kill();
             p->waitForFinished(1000);
         }
+        QFile::remove(dir.filePath(QStringLiteral("pipewire-0")));
+        QFile::remove(dir.filePath(QStringLiteral("pipewire-0.lock")));
+    }
+    // Debian's PipeWire (its test source) and WirePlumber now and then crash
+    // on a busy machine, a fault of theirs that the kernel's log names. The
+    // program then rightly finds no camera, which is not what the steps
+    // look at: both are started again, with a fresh source, and the step
+    // goes on. Whatever else ended them still fails the step.
+    void reviveCrashedPeers()
+    {
+        const auto crashed = [](const QProcess &p) {
+            return p.state() == QProcess::NotRunning && p.exitStatus() == QProcess::CrashExit;
+        };
+        if (!crashed(server) && !crashed(manager))
+            return;
+        ++crashes;
+        std::cerr << "the media server or its session manager crashed; both start again\n";
+        stopPeers();
+        EXPECT_TRUE(startPeers());
     }
 
     QTemporaryDir dir;
     QProcess server, manager;
+    int crashes = 0;
 };
 
 } // namespace
@@ -150,6 +183,7 @@ TEST_F(RealCamera, ShowsThePictureAtEveryOpeningOutlivesItsCameraAndLetsGoAtTheE
     };
     const auto open = [&](const std::string &what) {
         ASSERT_TRUE(wait([&] {
+            reviveCrashedPeers();
             if (!mirror.isRunning() && !mirror.isStarting())
                 mirror.start(); // again, while the camera is not yet listed
             return mirror.isRunning() && !mirror.awaitsPicture();
@@ -172,6 +206,7 @@ TEST_F(RealCamera, ShowsThePictureAtEveryOpeningOutlivesItsCameraAndLetsGoAtTheE
             // off: a busy machine makes some streams start twice, and the
             // source tires sooner then.
             if (i > from && (i - from) % 12 == 0) {
+                reviveCrashedPeers();
                 ASSERT_TRUE(pwCli({QStringLiteral("destroy"), QStringLiteral("vtest")}));
                 ASSERT_TRUE(addTestSource());
             }
@@ -182,6 +217,7 @@ TEST_F(RealCamera, ShowsThePictureAtEveryOpeningOutlivesItsCameraAndLetsGoAtTheE
     reopen(0, 25);
     for (int i = 0; i < 10; ++i) {
         open("return " + std::to_string(i));
+        reviveCrashedPeers();
         ASSERT_TRUE(pwCli({QStringLiteral("destroy"), QStringLiteral("vtest")}));
         // Said either way: the system told the camera was gone, or its
         // pictures stopped first (a busy machine hears of the removal later).
