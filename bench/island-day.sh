@@ -4,7 +4,7 @@
 # rounds: a large copy (1-5 MB, from another program) that the Scratch pad
 # refuses and a 20 KB one that it takes and then loses again, small copies
 # that push them out of the clipboard history, a 3 s voice memo recorded and
-# played, a mic check, 20 s of a game with keys pressed at random, every
+# played, a mic check, 20 s of a game (each in turn) with keys pressed at random, every
 # tool panel from Home, one page of the settings window. Its peers live
 # too: a media player changes track every 20 s, a Canvas server on
 # 127.0.0.1 answers the Canvas panel, a local calendar folder is read; every
@@ -250,8 +250,11 @@ while [ $(( $(date +%s) - start )) -lt $(( day_min * 60 )) ]; do
   try play.fill; sleep 4
   open collapsed
   rm -f "$home/.local/share/Pavlet/Memos"/*
-  # A game, played at random for 20 s.
-  open "game:${games[RANDOM % ${#games[@]}]}"
+  # A game, played at random for 20 s. The games come in turn: each one's
+  # first opening leaves its views compiled and its fonts cached, so a game
+  # drawn at random for the first time late in the day would count as
+  # growth; in turn, every game has been played by the 13th round.
+  open "game:${games[(rounds - 1) % ${#games[@]}]}"
   for _ in $(seq 40); do xdotool key "${keys[RANDOM % ${#keys[@]}]}"; sleep 0.5; done
   open collapsed
   for panel in "${panels[@]}"; do open "$panel"; open collapsed; done
