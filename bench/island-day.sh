@@ -4,9 +4,9 @@
 # rounds: a large copy (1-5 MB, from another program) that the Scratch pad
 # refuses and a 20 KB one that it takes and then loses again, small copies
 # that push them out of the clipboard history, a 3 s voice memo recorded and
-# played, a mic check, 20 s of a game (each in turn) with keys pressed at random, every
-# tool panel from Home, one page of the settings window. Its peers live
-# too: a media player changes track every 20 s, a Canvas server on
+# played, a mic check, 20 s of a game (the games in turn) with keys pressed
+# at random, every tool panel from Home, one page of the settings window.
+# Its peers live too: a media player changes track every 20 s, a Canvas server on
 # 127.0.0.1 answers the Canvas panel, a local calendar folder is read; every
 # RESTART_MINUTES (10) the sound server and the player are killed and
 # started again, the calendar folder is deleted and made again, and Canvas
@@ -250,10 +250,10 @@ while [ $(( $(date +%s) - start )) -lt $(( day_min * 60 )) ]; do
   try play.fill; sleep 4
   open collapsed
   rm -f "$home/.local/share/Pavlet/Memos"/*
-  # A game, played at random for 20 s. The games come in turn: each one's
-  # first opening leaves its views compiled and its fonts cached, so a game
-  # drawn at random for the first time late in the day would count as
-  # growth; in turn, every game has been played by the 13th round.
+  # A game, played by random keys for 20 s. The games come in turn: each
+  # one's first opening leaves its views compiled and its glyphs cached, so
+  # a game drawn at random and met for the first time late in the day would
+  # read as growth; in turn, every game has been played by the 13th round.
   open "game:${games[(rounds - 1) % ${#games[@]}]}"
   for _ in $(seq 40); do xdotool key "${keys[RANDOM % ${#keys[@]}]}"; sleep 0.5; done
   open collapsed
