@@ -4,7 +4,16 @@
 work=$(mktemp -d)
 pids=()
 cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  # Only what still runs: the id of a program that ended an hour ago (a
+  # copy's xclip, a killed sound server) may by now belong to any other
+  # program on the machine. jobs -pr names this shell's children still
+  # running; the session bus forked away and runs until told.
+  local p running
+  running=" $(jobs -pr | tr '\n' ' ') "
+  for p in "${pids[@]}"; do
+    [ "$p" = "$bus" ] || [[ $running == *" $p "* ]] || continue
+    kill "$p" 2>/dev/null || true
+  done
   wait 2>/dev/null || true
   rm -rf "$work"
 }
@@ -12,7 +21,8 @@ trap cleanup EXIT
 
 DBUS_SESSION_BUS_ADDRESS=$(dbus-daemon --session --fork --print-address=1 --print-pid=3 3>"$work/bus.pid" | head -1)
 export DBUS_SESSION_BUS_ADDRESS
-pids+=("$(cat "$work/bus.pid")")
+bus=$(cat "$work/bus.pid")
+pids+=("$bus")
 
 # Run in the script's own shell (not in $(...)) so that the id reaches pids.
 bench_x() {
