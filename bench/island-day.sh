@@ -189,7 +189,11 @@ fresh_home="$work/fresh"
 cp -a "$home" "$fresh_home"
 bench_start "$home"
 
-now() { printf '%s %s %s' "$(mb "$1" Rss:)" "$(mb "$1" Pss:)" "$(mb "$1" Anonymous:)"; }
+# A process that has ended reads "gone", and the ratios with it "n/a".
+now() {
+  if [ -r "/proc/$1/smaps_rollup" ]; then printf '%s %s %s' "$(mb "$1" Rss:)" "$(mb "$1" Pss:)" "$(mb "$1" Anonymous:)"
+  else printf 'gone gone gone'; fi
+}
 # A control not on screen is counted, and the day goes on.
 missed=0
 try() { press "$1" || missed=$((missed + 1)); }
@@ -310,7 +314,7 @@ if [ -n "${KEEP:-}" ]; then
   cp "/proc/$fresh/smaps" "$KEEP/smaps.fresh" 2>/dev/null || true
 fi
 
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b == 0) print "n/a"; else printf "%.2f", a / b }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a !~ /^[0-9.]+$/ || b !~ /^[0-9.]+$/ || b == 0) print "n/a"; else printf "%.2f", a / b }'; }
 # MB an hour: the least-squares slope of column $1 of the readings after
 # the warm-up and before the rest.
 slope() {
