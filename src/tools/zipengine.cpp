@@ -25,7 +25,17 @@ QString ZipEngine::timeText(const QDateTime &when, const QLocale &locale)
 
 QString ZipEngine::archiveName(const QDateTime &when, const QLocale &locale)
 {
-    return QStringLiteral("Pavlet ") + timeText(when, locale) + QStringLiteral(".zip");
+    // FAT, exFAT and SMB shares refuse a colon (and a few more characters)
+    // in a name: the time's colons become dots ("Pavlet 3.07.45 PM.zip"),
+    // anything else of that kind a hyphen.
+    QString time = timeText(when, locale);
+    for (QChar &c : time) {
+        if (c == u':')
+            c = u'.';
+        else if (QStringView(u"\\/*?\"<>|").contains(c) || c.unicode() < 0x20)
+            c = u'-';
+    }
+    return QStringLiteral("Pavlet ") + time + QStringLiteral(".zip");
 }
 
 QString ZipEngine::freeArchivePath(const QString &name) const

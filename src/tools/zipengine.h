@@ -51,7 +51,8 @@ public:
 
     // "3:07:45 PM" in US English: hour, minute and second in the locale's way.
     static QString timeText(const QDateTime &when, const QLocale &locale);
-    // "Pavlet <time>.zip".
+    // "Pavlet <time>.zip", with the time's colons as dots: a name that
+    // every common file system takes.
     static QString archiveName(const QDateTime &when, const QLocale &locale);
     // The status a run ends with: "Saved <archive>", naming what it left
     // out, or "Couldn't compress" with the zipper's reason.
