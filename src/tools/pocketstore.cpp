@@ -930,7 +930,7 @@ bool PocketStore::ingestList(const QByteArray &list)
 
 void PocketStore::refuseLongList()
 {
-    setLastError(QStringLiteral("Drop names too many files"));
+    setLastError(QStringLiteral("Drop's file list is too large"));
 }
 
 void PocketStore::readLongList(const QByteArray &list, int PocketStore::*reading, bool orSnapshot)
@@ -1050,7 +1050,7 @@ bool PocketStore::holdRead()
         return false;
     }
     if (m_clipboard->fileListTooLarge()) {
-        setLastError(QStringLiteral("Clipboard names too many files"));
+        setLastError(QStringLiteral("Clipboard's file list is too large"));
         return false;
     }
     // A long address list is read away from the main thread; the image or

@@ -410,7 +410,7 @@ TEST(IslandEdges, AHugePocketNeverHoldsTheIslandUp)
              dropFromOther(j);
          },
          [&](Journey &j) {
-             EXPECT_TRUE(j.waitFor([&] { return j.text("Drop names too many files") != nullptr; }, 60000, "the refusal"));
+             EXPECT_TRUE(j.waitFor([&] { return j.text("Drop's file list is too large") != nullptr; }, 60000, "the refusal"));
              EXPECT_TRUE(pocket()->items().isEmpty());
              EXPECT_LE(timer.longestMs(), ceiling);
          }},
