@@ -49,7 +49,7 @@ Item {
                 }
                 IslandText {
                     objectName: "subtitle"
-                    text: ToolViews.pocketSubtitle(root.count, root.store.unsaved)
+                    text: ToolViews.pocketSubtitle(root.count, root.store.unsaved, root.store.loaded)
                     font.family: IslandStyle.roundedFamily
                     font.pixelSize: IslandStyle.fontCaption
                     color: root.coral
@@ -143,8 +143,10 @@ Item {
             }
         }
 
+        // Only once the held list is known: a pocket still being read is
+        // not an empty one.
         Item {
-            visible: root.count === 0
+            visible: root.count === 0 && root.store.loaded
             Layout.fillWidth: true
             Layout.fillHeight: true
             Rectangle {

@@ -837,6 +837,7 @@ void PocketStore::load()
                 return;
             self->m_model.reset(loaded.items);
             self->m_loaded = true;
+            emit self->loadedChanged();
             if (loaded.moved)
                 self->m_defaults->remove(IndexKey);
             self->setUnsaved(loaded.unsaved);

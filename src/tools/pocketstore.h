@@ -118,6 +118,8 @@ class PocketStore : public QObject {
     Q_PROPERTY(bool unsaved READ unsaved NOTIFY unsavedChanged)
     // What the pocket is doing ("Holding notes.txt…"); empty when idle.
     Q_PROPERTY(QString activity READ activity NOTIFY activityChanged)
+    // The held list is known; until then the pocket is not empty but unread.
+    Q_PROPERTY(bool loaded READ loaded NOTIFY loadedChanged)
 public:
     // Where earlier versions kept the index: read once, then moved.
     static inline const QString IndexKey = QStringLiteral("pavlet.pocket.index");
@@ -187,6 +189,7 @@ signals:
     void lastErrorChanged();
     void unsavedChanged();
     void activityChanged();
+    void loadedChanged();
 
 private:
     struct Drop {

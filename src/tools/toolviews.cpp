@@ -167,8 +167,11 @@ QString UnitConvert::line(Mode mode, const QString &value)
 
 // ---- Pocket ----
 
-QString PocketPanel::subtitle(int count, bool unsaved)
+QString PocketPanel::subtitle(int count, bool unsaved, bool loaded)
 {
+    // Not "drop files here" while the held list is still being read.
+    if (!loaded)
+        return QStringLiteral("Reading the pocket\u2026");
     if (unsaved)
         return QStringLiteral("Couldn't save changes");
     if (count <= 0)
@@ -353,9 +356,9 @@ bool ToolViews::convertInRange(int mode, const QString &value) const
     return UnitConvert::inRange(UnitConvert::Mode(mode), value);
 }
 
-QString ToolViews::pocketSubtitle(int count, bool unsaved) const
+QString ToolViews::pocketSubtitle(int count, bool unsaved, bool loaded) const
 {
-    return PocketPanel::subtitle(count, unsaved);
+    return PocketPanel::subtitle(count, unsaved, loaded);
 }
 
 QString ToolViews::pocketDetail(bool isDirectory, qint64 byteCount, bool missing) const

@@ -167,6 +167,7 @@ TEST(PocketPanelRulesTest, SubtitleDetailAndDragData)
     EXPECT_EQ(PocketPanel::subtitle(0), "Drop files here, drag them out later");
     EXPECT_EQ(PocketPanel::subtitle(1), "1 held");
     EXPECT_EQ(PocketPanel::subtitle(12), "12 held");
+    EXPECT_EQ(PocketPanel::subtitle(0, false, false), "Reading the pocket\u2026");
     const QLocale c = QLocale::c();
     EXPECT_EQ(PocketPanel::detail(true, 123456, false, c), "Folder  ·  drag out");
     EXPECT_EQ(PocketPanel::detail(false, 1536, false, c), "1.5 kB  ·  drag out");
