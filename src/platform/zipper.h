@@ -22,6 +22,10 @@ public:
     // written.
     using Done = std::function<void(int status, const QString &note)>;
     virtual void zip(const QList<QByteArray> &inputs, const QString &archivePath, Done done) = 0;
+    // The program is ending: the archives under way stop at their next
+    // piece and leave nothing behind, and none is started any more; done is
+    // not called for them.
+    virtual void stop() {}
 };
 
 } // namespace platform

@@ -5,6 +5,7 @@
 #include "core/partfile.h"
 #include "platform/linux/zipwriter/zipwriter.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QLibrary>
 #include <QPointer>
@@ -22,42 +23,52 @@ QString LibarchiveZipper::builtWriter()
 LibarchiveZipper::LibarchiveZipper(Scheduler *scheduler, QObject *parent)
     : QObject(parent)
     , m_scheduler(scheduler)
-    , m_module(builtWriter())
+    , m_work(std::make_shared<Work>(builtWriter()))
+    , m_pool(new QThreadPool)
 {
     if (!m_scheduler) {
         m_ownScheduler = std::make_unique<QtScheduler>();
         m_scheduler = m_ownScheduler.get();
     }
-    m_pool.setMaxThreadCount(2);
+    m_pool->setMaxThreadCount(2);
 }
 
 LibarchiveZipper::~LibarchiveZipper()
 {
     // The program is ending: archives under way stop at their next piece,
     // and their parts go with them.
-    m_stop = true;
-    m_pool.waitForDone();
+    m_work->stop = true;
+    if (m_pool->waitForDone(StopWaitMs)) {
+        delete m_pool;
+        return;
+    }
+    // A worker is held where no stop reaches it (a read or a sync that the
+    // system keeps waiting). Its part goes now; the worker itself, with its
+    // thread and what it shares, is let go of and ends with the process.
+    const std::lock_guard<std::mutex> hold(m_work->partsLock);
+    for (const QString &part : std::as_const(m_work->parts))
+        QFile::remove(part);
+    m_work->parts.clear();
 }
 
 int LibarchiveZipper::writeArchive(const QList<QByteArray> &inputs, const QString &archivePath, QString *note,
                                    const std::atomic<bool> *stop)
 {
-    OnDemandModule module(builtWriter());
-    std::mutex lock;
-    return writeArchive(module, lock, inputs, archivePath, note, stop);
+    Work work(builtWriter());
+    return writeArchive(work, inputs, archivePath, note, stop);
 }
 
-int LibarchiveZipper::writeArchive(OnDemandModule &module, std::mutex &lock, const QList<QByteArray> &inputs,
-                                   const QString &archivePath, QString *note, const std::atomic<bool> *stop)
+int LibarchiveZipper::writeArchive(Work &work, const QList<QByteArray> &inputs, const QString &archivePath,
+                                   QString *note, const std::atomic<bool> *stop)
 {
     PavletZipWrite write = nullptr;
     {
         // Two archives may be written at once: the module loads once.
-        const std::lock_guard<std::mutex> hold(lock);
-        if (module.load())
-            write = module.symbol<PavletZipWrite>("pavlet_zip_write");
+        const std::lock_guard<std::mutex> hold(work.moduleLock);
+        if (work.module.load())
+            write = work.module.symbol<PavletZipWrite>("pavlet_zip_write");
         if (!write) {
-            qCWarning(lcPlatform) << "no zip writer:" << module.errorString();
+            qCWarning(lcPlatform) << "no zip writer:" << work.module.errorString();
             if (note)
                 *note = QStringLiteral("no zip writer");
             return 1;
@@ -69,20 +80,36 @@ int LibarchiveZipper::writeArchive(OnDemandModule &module, std::mutex &lock, con
         list.push_back(input.constData());
     // Written under a part name, and named only once whole.
     const QString part = PartFile::pathFor(archivePath);
+    {
+        const std::lock_guard<std::mutex> hold(work.partsLock);
+        work.parts.insert(part);
+    }
+    const auto done = [&](int status) {
+        const std::lock_guard<std::mutex> hold(work.partsLock);
+        work.parts.remove(part);
+        return status;
+    };
     std::vector<char> text(4096);
     const int status =
         write(list.data(), int(list.size()), QFile::encodeName(part).constData(), text.data(), int(text.size()), stop);
     if (note)
         *note = QString::fromUtf8(text.data());
     if (status != 0)
-        return status;
+        return done(status);
+    // Whole, but asked to stop meanwhile: it is not named.
+    if (stop && stop->load()) {
+        QFile::remove(part);
+        if (note)
+            *note = QStringLiteral("cancelled");
+        return done(1);
+    }
     QString why;
     if (!PartFile::publish(part, archivePath, &why)) {
         if (note)
             *note = why;
-        return 1;
+        return done(1);
     }
-    return 0;
+    return done(0);
 }
 
 void LibarchiveZipper::zip(const QList<QByteArray> &inputs, const QString &archivePath, Done done)
@@ -90,13 +117,18 @@ void LibarchiveZipper::zip(const QList<QByteArray> &inputs, const QString &archi
     ++m_writing;
     m_release.cancel();
     QPointer<LibarchiveZipper> self(this);
-    m_pool.start([this, self, inputs, archivePath, done = std::move(done)] {
-        // The zipper outlives its workers: its destructor waits for them.
+    m_pool->start([work = m_work, self, inputs, archivePath, done = std::move(done)] {
         QString note;
-        const int status = writeArchive(m_module, m_moduleLock, inputs, archivePath, &note, &m_stop);
+        const int status = writeArchive(*work, inputs, archivePath, &note, &work->stop);
+        // A zipper that is going hears nothing more; one that is there hears
+        // on the main thread.
+        if (work->stop)
+            return;
         QMetaObject::invokeMethod(
-            self.data(),
+            QCoreApplication::instance(),
             [self, done, status, note] {
+                if (!self)
+                    return;
                 self->written();
                 done(status, note);
             },
@@ -112,8 +144,8 @@ void LibarchiveZipper::written()
     // worker runs its code then: each has returned before saying so.
     m_release = m_scheduler->after(OnDemandModule::IdleMs, [this] {
         if (m_writing == 0) {
-            const std::lock_guard<std::mutex> hold(m_moduleLock);
-            m_module.unload();
+            const std::lock_guard<std::mutex> hold(m_work->moduleLock);
+            m_work->module.unload();
         }
     });
 }

@@ -5,6 +5,7 @@
 #include "platform/zipper.h"
 
 #include <QObject>
+#include <QSet>
 #include <QThreadPool>
 #include <atomic>
 #include <memory>
@@ -22,9 +23,13 @@ public:
     // scheduler: runs the writer module's release (a timer of the zipper's
     // own when null).
     explicit LibarchiveZipper(Scheduler *scheduler = nullptr, QObject *parent = nullptr);
+    // Archives under way stop at their next piece and are removed; a
+    // worker that has not stopped within StopWaitMs is not waited for.
     ~LibarchiveZipper() override;
+    static constexpr int StopWaitMs = 1000;
 
     void zip(const QList<QByteArray> &inputs, const QString &archivePath, Done done) override;
+    void stop() override { m_work->stop = true; }
 
     // The work itself, on the calling thread: 0 when the archive was written.
     // It is written under a part name beside archivePath and takes that name
@@ -37,18 +42,29 @@ public:
     static QString builtWriter();
 
 private:
-    static int writeArchive(OnDemandModule &module, std::mutex &lock, const QList<QByteArray> &inputs,
-                            const QString &archivePath, QString *note, const std::atomic<bool> *stop);
+    // What the workers share with the zipper. A worker holds it for as long
+    // as it runs, so that one which cannot stop in time (a read hanging on
+    // a lost network share) never uses a zipper that has gone.
+    struct Work {
+        explicit Work(const QString &writer) : module(writer) {}
+        OnDemandModule module;
+        std::mutex moduleLock;
+        std::atomic<bool> stop{false}; // the zipper is going: archives under way stop
+        std::mutex partsLock;
+        QSet<QString> parts; // parts being written
+    };
+    static int writeArchive(Work &work, const QList<QByteArray> &inputs, const QString &archivePath, QString *note,
+                            const std::atomic<bool> *stop);
     void written();
 
     Scheduler *m_scheduler;
     std::unique_ptr<Scheduler> m_ownScheduler;
-    OnDemandModule m_module;
-    std::mutex m_moduleLock;
+    std::shared_ptr<Work> m_work;
     int m_writing = 0; // archives under way
     TaskHandle m_release;
-    std::atomic<bool> m_stop{false}; // the zipper is going: archives under way stop
-    QThreadPool m_pool; // goes first: its workers use the module
+    // Goes first: its workers use the module. Let go of, with a worker that
+    // does not stop in time, as the program ends.
+    QThreadPool *m_pool;
 };
 
 } // namespace platform

@@ -122,8 +122,15 @@ bool addEntry(Writer &w, const QByteArray &path, QByteArray name, const struct s
         w.leaveOut(name);
         return true;
     }
-    // A file that cannot be opened is left out, and named.
-    const int fd = S_ISREG(st.st_mode) ? ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW) : -1;
+    // A file that cannot be opened is left out, and named. Not blocking: a
+    // pipe put in the file's place since it was looked at would hold the
+    // open until something writes to it, where no stop reaches.
+    int fd = S_ISREG(st.st_mode) ? ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK) : -1;
+    struct stat opened;
+    if (fd >= 0 && (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode))) {
+        ::close(fd);
+        fd = -1;
+    }
     if (S_ISREG(st.st_mode) && fd < 0) {
         w.leaveOut(name);
         return true;
