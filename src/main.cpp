@@ -12,12 +12,15 @@
 #include <QDir>
 #include <QStandardPaths>
 #include <QQuickWindow>
+#include <QThreadPool>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string_view>
+#include <thread>
 #include <time.h>
 #include <unistd.h>
 
@@ -95,6 +98,23 @@ bool platformChosen(int argc, char **argv)
     return false;
 }
 
+// How long the program may take to end once its event loop is done, and
+// how long of that it waits for the shared pool's work to stop.
+constexpr int EndingCeilingMs = 2500;
+constexpr int PoolStopWaitMs = 1000;
+
+// Ends the process after ms with status, should it not have ended by then:
+// the last resort of a quit, whatever on the way out hangs. What the
+// program makes for the user takes its final name only when whole, so an
+// ending cut short leaves what a kill would, which the next start clears.
+void endAnywayAfter(int ms, int status)
+{
+    std::thread([ms, status] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        std::_Exit(status);
+    }).detach();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -157,20 +177,20 @@ int main(int argc, char **argv)
     }
     UnixSignalQuitter quitter;
 
-    CompositionRoot root;
+    std::optional<CompositionRoot> root(std::in_place);
     // Before the first window, which the root makes when it starts. The
     // probe answers in a fraction of a second; on a machine that is busy with
     // other work, starting a program that makes an OpenGL context can take
     // several, and asking OpenGL here instead would load what the probe keeps
     // out.
     RendererChoice::apply(probe.answer(10000));
-    AppDelegate &delegate = root.delegate();
+    AppDelegate &delegate = root->delegate();
     // Not QCoreApplication::quit(), which first asks every window to close:
     // the island's windows refuse a close.
     QObject::connect(&delegate, &AppDelegate::quitRequested, &app, [] { QCoreApplication::exit(0); });
     QObject::connect(&instance, &SingleInstance::openSettingsRequested, &delegate, &AppDelegate::openSettings);
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, [&root] { root.shutdown(); });
-    root.start();
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, [&root] { root->shutdown(); });
+    root->start();
     // For start-up timing (bench/island-idle.sh): say when the island is on
     // screen (the wall clock in nanoseconds) and leave at once.
     if (qEnvironmentVariableIsSet("PAVLET_QUIT_ON_FIRST_FRAME"))
@@ -183,7 +203,16 @@ int main(int argc, char **argv)
         }, Qt::DirectConnection);
     // For the smoothness of openings (bench/island-frames.sh).
     if (const QString probe = qEnvironmentVariable("PAVLET_FRAME_PROBE"); !probe.isEmpty())
-        new FrameProbe(&root.island(), delegate.notch()->panel(), probe, &app);
+        new FrameProbe(&root->island(), delegate.notch()->panel(), probe, &app);
     QMetaObject::invokeMethod(&quitter, &UnixSignalQuitter::quitIfRequested, Qt::QueuedConnection);
-    return app.exec();
+    const int status = app.exec();
+    endAnywayAfter(EndingCeilingMs, status);
+    root.reset();
+    // Work handed to Qt's shared pool (a pocket copy, the index's writes)
+    // has been told to stop with its owner; one that cannot (a read the
+    // system keeps waiting on a lost share) does not hold the program, as
+    // the application's own wait for the pool would.
+    if (!QThreadPool::globalInstance()->waitForDone(PoolStopWaitMs))
+        std::_Exit(status);
+    return status;
 }

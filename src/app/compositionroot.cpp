@@ -23,6 +23,7 @@
 #include "store/appsettings.h"
 #include "store/permissioncenter.h"
 #include "style/accent.h"
+#include "tools/pocketstore.h"
 #include "tools/toolfolders.h"
 #include "update/updateservice.h"
 
@@ -436,6 +437,13 @@ void CompositionRoot::start()
 
 void CompositionRoot::shutdown()
 {
+    // What works away from the main thread stops first, at its next piece,
+    // rather than once everything else has been taken down: an archive or a
+    // pocket copy under way would otherwise go on writing all through the
+    // ending, and the ending's own waits and writes behind it.
+    if (m_platform.zipper)
+        m_platform.zipper->stop();
+    m_island->pocket()->stopWork();
     // The island window stops the island's model with it.
     m_delegate->shutdown();
 }

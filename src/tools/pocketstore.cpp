@@ -957,7 +957,7 @@ void PocketStore::readLongList(const QByteArray &list, int PocketStore::*reading
 
 void PocketStore::startNext()
 {
-    if (!m_loaded || m_copying.has_value() || m_queue.isEmpty()) {
+    if (!m_loaded || m_copying.has_value() || m_queue.isEmpty() || m_stop->load()) {
         updateActivity();
         return;
     }

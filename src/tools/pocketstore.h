@@ -175,6 +175,9 @@ public:
     // when there was something to hold; an image that turns out unreadable
     // gives way to the text.
     Q_INVOKABLE bool holdClipboard();
+    // The program is ending: the copy under way stops at its next piece
+    // and leaves nothing, and the drops after it are not copied.
+    void stopWork() { m_stop->store(true); }
     Q_INVOKABLE void remove(const QString &id);
     Q_INVOKABLE void clear();
 
