@@ -446,4 +446,7 @@ void CompositionRoot::shutdown()
     m_island->pocket()->stopWork();
     // The island window stops the island's model with it.
     m_delegate->shutdown();
+    // What the stopping wrote (a game's score) is on disk before the long
+    // part of the ending, which a program that must end may cut short.
+    m_defaults.flush();
 }
