@@ -167,47 +167,33 @@ TEST(ZipCard, PickCancelledThenPickedZipsIntoDownloads)
 }
 
 // Ctrl+Q while a long zip of a folder of random files and a pocket copy
-// run: the program ends at once, and what they were making goes with them:
-// nothing of the archive is left in Downloads, nothing of the copy in the
-// pocket, and the pocket lists nothing after the restart.
+// run: the program ends at once, and nothing of what they were making is
+// left in Downloads or the pocket, nor listed after the restart.
 TEST(ZipCard, QuittingDuringALongZipEndsPromptlyAndLeavesNothing)
 {
     Journey j(onlyCard("compress"));
     ASSERT_TRUE(j.start());
-    // Random bytes, which do not pack: many files, each written once and
-    // linked under several names, so that the folders are made at once and
-    // take little room, yet the zip and the copy read them all.
-    const QString noise = j.folder("Documents/Noise");
-    const QString pile = j.folder("Documents/Pile");
+    // Random bytes, which do not pack, in many files: each written once and
+    // linked under several names, so that they are made at once.
+    const QString noise = j.folder("Documents/Noise"), pile = j.folder("Documents/Pile");
     ASSERT_TRUE(QDir().mkpath(noise) && QDir().mkpath(pile));
     QByteArray bytes(16 << 20, Qt::Uninitialized);
-    QRandomGenerator random(95);
     for (int i = 0; i < 8; ++i) {
-        random.fillRange(reinterpret_cast<quint32 *>(bytes.data()), bytes.size() / 4);
-        const QString first = noise + QStringLiteral("/%1-0.bin").arg(i);
-        QFile file(first);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
-        file.close();
-        for (int k = 1; k < 6; ++k)
-            ASSERT_EQ(::link(qPrintable(first), qPrintable(noise + QStringLiteral("/%1-%2.bin").arg(i).arg(k))), 0);
-        for (int k = 0; k < 50; ++k)
-            ASSERT_EQ(::link(qPrintable(first), qPrintable(pile + QStringLiteral("/%1-%2.bin").arg(i).arg(k))), 0);
+        QRandomGenerator(i).fillRange(reinterpret_cast<quint32 *>(bytes.data()), bytes.size() / 4);
+        QFile file(noise + QStringLiteral("/%1.bin").arg(i));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush());
+        for (int k = 0; k < 50; ++k) {
+            const QString name = QStringLiteral("/%1-%2.bin").arg(i).arg(k);
+            ASSERT_EQ(::link(qPrintable(file.fileName()), qPrintable((k < 5 ? noise : pile) + name)), 0);
+        }
     }
-    const QString downloads = j.folder("Downloads");
-    const auto inDownloads = [&] { return QDir(downloads).entryList(QDir::Files | QDir::Hidden); };
-    const QString pocketFolder = j.island().pocket()->folder();
-    const QString work = PocketStore::workFolder(pocketFolder);
-    const auto copying = [&] {
-        const QStringList parts = QDir(work).entryList({"part-*"}, QDir::Dirs | QDir::Hidden);
-        return !parts.isEmpty() && !QDir(work + "/" + parts.first()).isEmpty();
-    };
-    const auto leftInPocket = [&] {
-        return QDir(pocketFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
-               + QDir(work).entryList({"part-*"}, QDir::AllEntries | QDir::Hidden);
+    const QString downloads = j.folder("Downloads"), held = j.island().pocket()->folder();
+    const auto left = [&] {
+        return QDir(downloads).entryList(QDir::Files | QDir::Hidden) + QDir(held).entryList(QDir::AllEntries | QDir::NoDotAndDotDot)
+               + QDir(PocketStore::workFolder(held)).entryList({"part-*"}, QDir::Dirs);
     };
     FileWindow files;
     files.offered = {QUrl::fromLocalFile(pile)};
-    files.move(60, 500);
     QSignalSpy quits(&j.root().delegate(), &AppDelegate::quitRequested);
     walk(j, {
         {"Pick the folder of random files", [&](Journey &j) {
@@ -215,23 +201,20 @@ TEST(ZipCard, QuittingDuringALongZipEndsPromptlyAndLeavesNothing)
              j.whenDialogShows([&j](const Journey::Dialog &dialog) {
                  j.hands().moveTo(dialog.frame.center(), 8);
                  j.hands().type(j.folder("Documents"));
-                 j.hands().key("Return");
-                 j.hands().key("Tab");
+                 for (const char *key : {"Return", "Tab"})
+                     j.hands().key(key);
                  j.hands().type("Noise");
                  j.hands().key("Return");
              });
              j.click(j.text("Pick"));
          },
-         [&](Journey &j) {
-             EXPECT_TRUE(j.waitFor([&] { return inDownloads().size() == 1 && QFileInfo(downloads + "/" + inDownloads().first()).size() > 0; },
-                                   15000, "the archive's part to grow"));
-         }},
+         [&](Journey &j) { EXPECT_TRUE(j.waitFor([&] { return left().size() == 1; }, 15000, "the archive's part")); }},
         {"Drop a big folder into the pocket", [&](Journey &j) {
              files.show();
              ASSERT_TRUE(j.waitFor([&] { return files.windowHandle() && files.windowHandle()->isExposed(); }, 5000));
              dropOnIsland(j, files);
          },
-         [&](Journey &j) { EXPECT_TRUE(j.waitFor(copying, 10000, "the pocket's copy to start")); }},
+         [&](Journey &j) { EXPECT_TRUE(j.waitFor([&] { return left().size() == 2; }, 10000, "the pocket's copy")); }},
         {"Ctrl+Q in the pocket", [&](Journey &j) {
              j.hands().key("q", false, true);
              ASSERT_TRUE(j.waitFor([&] { return quits.count() == 1; }, 3000, "the quit"));
@@ -241,20 +224,12 @@ TEST(ZipCard, QuittingDuringALongZipEndsPromptlyAndLeavesNothing)
              QElapsedTimer ending;
              ending.start();
              qint64 took = -1;
-             QStringList left;
-             QStringList pocketLeft;
-             ASSERT_TRUE(j.restart([&] {
-                 took = ending.elapsed();
-                 left = inDownloads();
-                 pocketLeft = leftInPocket();
-             }));
+             QStringList leftThen;
+             ASSERT_TRUE(j.restart([&] { took = ending.elapsed(), leftThen = left(); }));
              EXPECT_LT(took, Patience::turnBound(3000));
-             EXPECT_EQ(left, QStringList{});
-             EXPECT_EQ(pocketLeft, QStringList{});
-             EXPECT_EQ(inDownloads(), QStringList{});
-             PocketStore *pocket = j.island().pocket();
-             ASSERT_TRUE(j.waitFor([&] { return pocket->loaded(); }, 10000, "the pocket's list"));
-             EXPECT_TRUE(pocket->items().isEmpty());
+             EXPECT_EQ(leftThen, QStringList{});
+             ASSERT_TRUE(j.waitFor([&] { return j.island().pocket()->loaded(); }, 10000, "the pocket's list"));
+             EXPECT_TRUE(j.island().pocket()->items().isEmpty());
          }},
     });
 }

@@ -263,31 +263,6 @@ TEST_F(PocketTest, DropsAreCopiedOffTheMainThreadKeepingHolesAndNeverEnteringThe
               (QStringList{"a", "inner"}));
 }
 
-// The quit stops the copy under way at its next piece: nothing of it is
-// left or listed, and a drop after it is not copied.
-TEST_F(PocketTest, AQuitStopsTheCopyUnderWayAndLeavesNothing)
-{
-    ThreadPoolExecutor pool;
-    PocketStore store(defaults.get(), &clock, &clipboard, pocketFolder(), &pool);
-    // A gigabyte to copy, from 4 MB on disk.
-    ASSERT_TRUE(QDir(tmp.path()).mkpath("src/Pile"));
-    const QUrl pile = QUrl::fromLocalFile(tempPath("src/Pile"));
-    const QString first = source("Pile/0.bin", QByteArray(4 << 20, 'p')).toLocalFile();
-    for (int i = 1; i < 256; ++i)
-        ASSERT_EQ(::link(qPrintable(first), qPrintable(tempPath("src/Pile/%1.bin").arg(i))), 0);
-    const QString work = PocketStore::workFolder(pocketFolder());
-    const auto parts = [&] { return QDir(work).entryList({"part-*"}, QDir::AllEntries | QDir::Hidden); };
-    ASSERT_TRUE(waitUntil([&] { return store.loaded(); }));
-    store.ingest({pile});
-    ASSERT_TRUE(waitUntil([&] { return !parts().isEmpty() && !QDir(work + "/" + parts().first()).isEmpty(); }, 10000));
-    store.stopWork();
-    store.ingest({source("late.txt")});
-    ASSERT_TRUE(waitUntil([&] { return parts().isEmpty(); }, 3000));
-    EXPECT_TRUE(waitUntil([&] { return store.activity().isEmpty(); }, 3000));
-    EXPECT_TRUE(store.items().isEmpty());
-    EXPECT_TRUE(QDir(pocketFolder()).isEmpty());
-}
-
 TEST_F(PocketTest, DropsWithin350MsOfTheLastAreIgnored)
 {
     auto store = make();

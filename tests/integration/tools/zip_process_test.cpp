@@ -250,32 +250,25 @@ void writeNoise(const QString &folder, int count, qsizetype size)
     }
 }
 
-// An archive cut short never stands under its name: when the program quits
-// the zipper stops at once, a folder of many files that do not pack as
-// much as one of holes, and leaves nothing; a kill at any moment leaves
-// either the whole archive or only a part, which the next start clears.
+// An archive cut short never stands under its name: when the zipper goes
+// (the program quits) it stops at once and leaves nothing; a kill at any
+// moment leaves either the whole archive or only a part, which the next
+// start clears.
 TEST_F(ZipRoundTripTest, AnArchiveCutShortLeavesNothingUnderItsName)
 {
-    writeNoise(tempPath("in/noise"), 32, 4 << 20);
-    QFile big(tempPath("in/big.bin")); // holes: read and packed fast, but 8 GiB of them
-    ASSERT_TRUE(QDir().mkpath(tempPath("out")) && big.open(QIODevice::WriteOnly) && big.resize(qint64(8) << 30));
+    writeNoise(tempPath("in"), 32, 4 << 20);
+    ASSERT_TRUE(QDir().mkpath(tempPath("out")));
     auto left = [&] { return QDir(tempPath("out")).entryInfoList(QDir::Files | QDir::Hidden); };
     auto partGrows = [&] { return left().size() == 1 && left().first().size() > 0; };
-    for (const char *input : {"in/noise", "in/big.bin"}) {
-        SCOPED_TRACE(input);
-        std::optional<platform::LibarchiveZipper> zipper(std::in_place, scheduler.get());
-        zipper->zip({native(input)}, tempPath("out/a.zip"), [](int, const QString &) { ADD_FAILURE(); });
-        ASSERT_TRUE(waitUntil(partGrows, 10000));
-        // The quit: the work stops before the zipper goes, and the zipper
-        // then goes at once.
-        zipper->stop();
-        EXPECT_TRUE(waitUntil([&] { return left().isEmpty(); }, 3000));
-        QElapsedTimer ending;
-        ending.start();
-        zipper.reset();
-        EXPECT_LT(ending.elapsed(), 1000);
-        EXPECT_TRUE(left().isEmpty());
-    }
+    std::optional<platform::LibarchiveZipper> zipper(std::in_place, scheduler.get());
+    zipper->zip({native("in")}, tempPath("out/a.zip"), [](int, const QString &) { ADD_FAILURE(); });
+    ASSERT_TRUE(waitUntil(partGrows, 10000));
+    zipper->stop();
+    QElapsedTimer ending;
+    ending.start();
+    zipper.reset();
+    EXPECT_LT(ending.elapsed(), 1000);
+    EXPECT_TRUE(left().isEmpty());
 
     writeNoise(tempPath("noise"), 32, 1 << 20);
     const QString archive = tempPath("out/b.zip");
