@@ -84,11 +84,16 @@ Frames frames(const Inputs &in)
     double y = std::min(top - hc - 8, std::max(top - std::min(hs, 320.0) - hc + 80, s.y() + 24));
     if (!beside) {
         // Over the ring: the controls go below the caption where the screen
-        // has the room.
-        const double dx = x > cx ? x - cx : cx - (x + controlsWidth);
-        const double below = top - hc - captionReach(r - captionInset, dx) - letterClearance;
+        // has the room, else above the caption's end that runs under them.
+        const double rc = r - captionInset;
+        const double nearest = x > cx ? x - cx : cx - (x + controlsWidth);
+        const double farthest = x > cx ? x + controlsWidth - cx : cx - x;
+        const double highest = captionReach(rc, std::min(farthest, rc * std::cos(lastLetterAngle) - 1));
+        const double below = top - hc - captionReach(rc, nearest) - letterClearance;
         if (below >= s.y())
             y = std::min(y, below);
+        else if (highest - letterClearance >= hc + 8)
+            y = std::max(y, top - highest + letterClearance);
     }
     f.controls = QRectF(x, y, controlsWidth, hc);
     return f;
