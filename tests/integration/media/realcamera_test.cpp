@@ -197,9 +197,10 @@ TEST_F(RealCamera, ShowsThePictureAtEveryOpeningOutlivesItsCameraAndLetsGoAtTheE
     const QString registry = dir.filePath(QStringLiteral("registry.bin"));
     qputenv("GST_REGISTRY", registry.toLocal8Bit());
     mirror.start();
+    // (The kernel keeps a program's name to 15 characters.)
     ASSERT_TRUE(Patience::until([&] {
         const QList<qint64> helpers = cameraHelpers();
-        return !helpers.isEmpty() && !cameraHelpers(helpers[0], "(gst-plugin-scanner)").isEmpty();
+        return !helpers.isEmpty() && !cameraHelpers(helpers[0], "(gst-plugin-scan)").isEmpty();
     }, 60000)) << "the registry being built";
     mirror.stop();
     EXPECT_TRUE(Patience::until([&] { return cameraHelpers().isEmpty(); }, 60000));
