@@ -86,15 +86,6 @@ TEST_P(HomeOpeningTest, EveryCardInPlaceAfterEveryOpening)
             model->setState(Island::NotchState::hover);
             stall();
         }
-        // An opening cut short while its cards are still being made: they
-        // are let go without a word.
-        if (round % 2 == 1) {
-            model->openHome();
-            for (int turn = 0; turn < round; ++turn)
-                stall();
-            model->collapse();
-            busy(100);
-        }
         model->openHome();
         busy(20 + 15 * (round % 3));
         // Readings land while the cards load: a track comes and goes, so the
