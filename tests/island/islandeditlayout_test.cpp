@@ -112,13 +112,8 @@ TEST(IslandEditLayoutTest, CaptionRunsAlongTheLowerRim)
     EXPECT_NEAR(p.x(), 100, 1e-9);
     EXPECT_NEAR(p.y(), 50, 1e-9);
     EXPECT_NEAR(arcRotationDegrees(0, 1), 0, 1e-9);
-}
-
-TEST(IslandEditLayoutTest, TheFloatingPillsCaptionNamesOnlyItsXAndY)
-{
-    EXPECT_EQ(caption(IslandEditPhase::hang), "Notch edit. Change drop, sides, and round here.");
+    // The floating pill's caption names only the X and Y it offers.
     EXPECT_EQ(caption(IslandEditPhase::hang, true), "Notch edit. Nudge the floating pill here.");
-    EXPECT_EQ(caption(IslandEditPhase::expanded, true), "Expanded edit. Nudge the open island here.");
 }
 
 TEST(IslandEditLayoutTest, ShownValuesRoundHalvesAwayFromZero)

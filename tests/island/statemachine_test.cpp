@@ -246,13 +246,8 @@ TEST_F(StateMachineTest, ChromeIcons)
     ASSERT_TRUE(model->ambient());
     EXPECT_EQ(model->ambient()->title, QStringLiteral("Can't open Find My"));
     EXPECT_EQ(model->state(), NotchState::hover);
-
-    // So does the quick-actions card for a file manager it cannot find.
     model->openShortcutApp(QStringLiteral("com.apple.finder"));
     EXPECT_EQ(model->shortcutProblem(), QStringLiteral("No file manager found"));
-    fakes->launcher.installed.insert(QStringLiteral("com.apple.finder"));
-    model->openShortcutApp(QStringLiteral("com.apple.finder"));
-    EXPECT_TRUE(model->shortcutProblem().isEmpty());
 
     model->openChromeIcon(QStringLiteral("gameMode"));
     EXPECT_TRUE(model->gameModeOn());

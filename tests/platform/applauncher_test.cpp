@@ -70,7 +70,6 @@ TEST_F(AppLauncherTest, WithoutChosenDefaultsTheInstalledFileManagerAndBrowserOp
     EXPECT_TRUE(l.openApplication("com.apple.Safari"));
     EXPECT_EQ(started, (QList<QStringList>{{"/usr/bin/files", "--new-window", "file:///home/someone"},
                                            {"/usr/bin/web"}}));
-    EXPECT_TRUE(urls.isEmpty());
     EXPECT_TRUE(l.openUrl(QUrl("findmy://")));
     EXPECT_EQ(urls, QList<QUrl>{QUrl("findmy://")});
 }

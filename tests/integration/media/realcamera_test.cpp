@@ -197,7 +197,6 @@ TEST_F(RealCamera, ShowsThePictureAtEveryOpeningOutlivesItsCameraAndLetsGoAtTheE
     const QString registry = dir.filePath(QStringLiteral("registry.bin"));
     qputenv("GST_REGISTRY", registry.toLocal8Bit());
     mirror.start();
-    // (The kernel keeps a program's name to 15 characters.)
     ASSERT_TRUE(Patience::until([&] {
         const QList<qint64> helpers = cameraHelpers();
         return !helpers.isEmpty() && !cameraHelpers(helpers[0], "(gst-plugin-scan)").isEmpty();
