@@ -227,6 +227,11 @@ Item {
                                 if (card.toString() !== "")
                                     setSource(Qt.resolvedUrl(card), { model: root.model, settings: root.settings, home: homeModel })
                             }
+                            // A tile let go (its module removed, or Home
+                            // closed) lives on until the event loop deletes
+                            // it: a card still being made is dropped now,
+                            // before its context goes.
+                            Component.onDestruction: active = false
                         }
                     }
                 }

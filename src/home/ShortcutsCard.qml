@@ -66,6 +66,15 @@ ModuleCard {
             }
         }
         CardText {
+            objectName: "shortcutProblem"
+            visible: root.model.shortcutProblem.length > 0
+            width: parent.width
+            text: root.model.shortcutProblem
+            font.pixelSize: IslandStyle.fontFootnote
+            font.weight: Font.Normal
+            color: IslandPalette.textSecondary
+        }
+        CardText {
             visible: root.model.generatedPassword.length > 0
             digits: true
             text: root.model.generatedPassword

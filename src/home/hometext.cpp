@@ -24,8 +24,8 @@ QList<QuickAction> HomeText::quickActions()
 {
     return {{QStringLiteral("Screenshot"), QStringLiteral("camera.viewfinder")},
             {QStringLiteral("Password"), QStringLiteral("key.fill")},
-            {QStringLiteral("Finder"), QStringLiteral("folder.fill")},
-            {QStringLiteral("Safari"), QStringLiteral("safari")}};
+            {QStringLiteral("Files"), QStringLiteral("folder.fill")},
+            {QStringLiteral("Browser"), QStringLiteral("safari")}};
 }
 
 QList<ClockCity> HomeText::shownClocks(const QVariantList &clocks)

@@ -12,6 +12,8 @@ Item {
     // and radius, from the editor's layout.
     property point ringCenter
     property real ringRadius: 280
+    // The floating pill's controls offer X and Y only.
+    property bool showsFloatingPill: false
     readonly property bool pulse: IslandViews.ringLit(ticker.elapsed)
 
     Rectangle {
@@ -37,8 +39,8 @@ Item {
     }
 
     ArcCaption {
-        text: IslandViews.editCaption(root.model.islandEditPhase)
+        text: IslandViews.editCaption(root.model.islandEditPhase, root.showsFloatingPill)
         center: root.ringCenter
-        radius: root.ringRadius - 24
+        radius: root.ringRadius - IslandViews.editCaptionInset()
     }
 }

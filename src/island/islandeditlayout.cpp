@@ -11,6 +11,20 @@ namespace IslandEditLayout {
 namespace {
 constexpr double firstLetterAngle = 2.57610597594363;
 constexpr double lastLetterAngle = 0.5654866776461628;
+// Room kept between the caption's letters (their centres) and what they
+// must not run under.
+constexpr double letterClearance = 16;
+
+// How far below the ring's centre the caption comes at its lowest within
+// the columns at least dx from the centre (dx <= 0: the caption's middle).
+double captionReach(double captionRadius, double dx)
+{
+    if (dx <= 0)
+        return captionRadius;
+    if (dx >= captionRadius * std::cos(lastLetterAngle))
+        return 0;
+    return std::sqrt(captionRadius * captionRadius - dx * dx);
+}
 } // namespace
 
 double ringRadius(IslandEditPhase phase, double w)
@@ -39,22 +53,48 @@ Frames frames(const Inputs &in)
     const double w = s.width();
     const double h = s.height();
     const double top = s.y() + s.height();
-    const double r = ringRadius(in.phase, w);
-    f.ringRadius = r;
+    double r = ringRadius(in.phase, w);
 
     double hs = r + 40;
     if (in.phase == IslandEditPhase::expanded) {
         const double home = IslandMetrics::homeHeight(in.visibleHeight, in.notchRect.height(), in.homeContentHeight);
+        // The open island lies inside the ring, its caption below it: no
+        // letter within the island's width comes up to its bottom edge.
+        const double halfWidth = IslandMetrics::islandSize(NotchState::home, {}).width() / 2 + letterClearance;
+        const double bottom = home + std::max(in.expandedOffsetY, 0.0) + letterClearance;
+        r = std::max(r, std::hypot(bottom, halfWidth) + captionInset);
         hs = std::min(0.72 * h, std::max(home + 48, r + 40));
+        // Deep enough for the whole caption, within the screen.
+        hs = std::max(hs, std::min(h, r - captionInset + letterClearance));
     }
+    f.ringRadius = r;
     f.shade = QRectF(s.x(), top - hs, w, hs);
 
     const double hc = controlsHeight(in.phase, in.floating);
     const double cx = in.notchRect.center().x() + offsetX(in);
     double x = cx + r + 18;
-    if (x + controlsWidth > s.x() + w - 16)
-        x = std::max(s.x() + 16, cx - r - 18 - controlsWidth);
-    const double y = std::min(top - hc - 8, std::max(top - std::min(hs, 320.0) - hc + 80, s.y() + 24));
+    bool beside = true;
+    if (x + controlsWidth > s.x() + w - 16) {
+        x = cx - r - 18 - controlsWidth;
+        if (x < s.x() + 16) {
+            x = s.x() + 16;
+            beside = false;
+        }
+    }
+    double y = std::min(top - hc - 8, std::max(top - std::min(hs, 320.0) - hc + 80, s.y() + 24));
+    if (!beside) {
+        // Over the ring: the controls go below the caption where the screen
+        // has the room, else above the caption's end that runs under them.
+        const double rc = r - captionInset;
+        const double nearest = x > cx ? x - cx : cx - (x + controlsWidth);
+        const double farthest = x > cx ? x + controlsWidth - cx : cx - x;
+        const double highest = captionReach(rc, std::min(farthest, rc * std::cos(lastLetterAngle) - 1));
+        const double below = top - hc - captionReach(rc, nearest) - letterClearance;
+        if (below >= s.y())
+            y = std::min(y, below);
+        else if (highest - letterClearance >= hc + 8)
+            y = std::max(y, top - highest + letterClearance);
+    }
     f.controls = QRectF(x, y, controlsWidth, hc);
     return f;
 }
@@ -64,11 +104,12 @@ QPointF ringCenter(const Inputs &in)
     return {in.notchRect.center().x() - in.screen.x() + offsetX(in), 0};
 }
 
-QString caption(IslandEditPhase phase)
+QString caption(IslandEditPhase phase, bool floatingPill)
 {
-    return phase == IslandEditPhase::hang
-        ? QStringLiteral("Notch edit. Change drop, sides, and round here.")
-        : QStringLiteral("Expanded edit. Nudge the open island here.");
+    if (phase == IslandEditPhase::expanded)
+        return QStringLiteral("Expanded edit. Nudge the open island here.");
+    return floatingPill ? QStringLiteral("Notch edit. Nudge the floating pill here.")
+                        : QStringLiteral("Notch edit. Change drop, sides, and round here.");
 }
 
 double arcAngle(int index, int count)

@@ -41,6 +41,7 @@ struct Inputs {
     bool floating = false;
     double lipOffsetX = 0;
     double expandedOffsetX = 0;
+    double expandedOffsetY = 0;
     double homeContentHeight = 0;
 };
 
@@ -52,8 +53,12 @@ struct Frames {
 
 constexpr double controlsWidth = 320;
 
-// The ring around the island: larger for the open island.
+// The ring around the island: larger for the open island. frames() grows
+// it further where the open island is taller, so that the caption runs below
+// the island rather than under it.
 double ringRadius(IslandEditPhase phase, double screenWidth);
+// How far inside the ring its caption runs.
+constexpr double captionInset = 24;
 double controlsHeight(IslandEditPhase phase, bool floating);
 Frames frames(const Inputs &in);
 
@@ -61,8 +66,9 @@ Frames frames(const Inputs &in);
 // edge of the screen).
 QPointF ringCenter(const Inputs &in);
 
-// The caption of the phase, drawn along the ring.
-QString caption(IslandEditPhase phase);
+// The caption of the phase, drawn along the ring; for the floating pill it
+// names only what the pill's controls offer.
+QString caption(IslandEditPhase phase, bool floatingPill = false);
 // The sliders of a phase, in order; the floating pill moves in X and Y only.
 QList<EditSlider> sliders(IslandEditPhase phase, bool floatingPill);
 // The phase picker's segment titles.

@@ -31,7 +31,10 @@ double IslandViews::smileEyeHeight(bool blinking) const { return Decorations::sm
 RimLook IslandViews::rim(Ambient::AmbientKind kind, double t) const { return Decorations::rim(kind, t); }
 
 
-QString IslandViews::editCaption(Island::IslandEditPhase phase) const { return IslandEditLayout::caption(phase); }
+QString IslandViews::editCaption(Island::IslandEditPhase phase, bool floatingPill) const
+{
+    return IslandEditLayout::caption(phase, floatingPill);
+}
 
 QList<EditSlider> IslandViews::editSliders(Island::IslandEditPhase phase, bool floatingPill) const
 {

@@ -75,7 +75,8 @@ public:
     Q_INVOKABLE double smileEyeHeight(bool blinking) const;
     Q_INVOKABLE RimLook rim(Ambient::AmbientKind kind, double t) const;
 
-    Q_INVOKABLE QString editCaption(Island::IslandEditPhase phase) const;
+    Q_INVOKABLE QString editCaption(Island::IslandEditPhase phase, bool floatingPill) const;
+    Q_INVOKABLE static double editCaptionInset() { return IslandEditLayout::captionInset; }
     Q_INVOKABLE QList<EditSlider> editSliders(Island::IslandEditPhase phase, bool floatingPill) const;
     Q_INVOKABLE QString phaseTitle(Island::IslandEditPhase phase) const;
     // The smile's eyes and mouth.

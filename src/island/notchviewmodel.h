@@ -180,6 +180,7 @@ class NotchViewModel : public QObject {
     Q_PROPERTY(QList<NextEvent> upcomingEvents READ upcomingEvents NOTIFY upcomingEventsChanged)
     Q_PROPERTY(QVariant nextReminder READ nextReminderValue NOTIFY nextReminderChanged)
     Q_PROPERTY(QString generatedPassword READ generatedPassword WRITE setGeneratedPassword NOTIFY generatedPasswordChanged)
+    Q_PROPERTY(QString shortcutProblem READ shortcutProblem NOTIFY shortcutProblemChanged)
     Q_PROPERTY(QVariant ambient READ ambientValue NOTIFY ambientChanged)
     Q_PROPERTY(QVariant hud READ hudValue NOTIFY hudChanged)
     Q_PROPERTY(QList<BluetoothDeviceInfo> bluetoothDevices READ bluetoothDevices NOTIFY bluetoothDevicesChanged)
@@ -287,6 +288,8 @@ public:
     const QList<NextEvent> &upcomingEvents() const { return m_upcomingEvents; }
     const std::optional<NextEvent> &nextReminder() const { return m_nextReminder; }
     QString generatedPassword() const { return m_generatedPassword; }
+    // Why the last quick action's application did not open; empty when it did.
+    QString shortcutProblem() const { return m_shortcutProblem; }
     void setGeneratedPassword(const QString &value);
     const std::optional<AmbientPulse> &ambient() const { return m_ambient; }
     const std::optional<SystemHUDPulse> &hud() const { return m_hud; }
@@ -504,6 +507,7 @@ signals:
     void upcomingEventsChanged();
     void nextReminderChanged();
     void generatedPasswordChanged();
+    void shortcutProblemChanged();
     void ambientChanged();
     void hudChanged();
     void bluetoothDevicesChanged();
@@ -625,6 +629,7 @@ private:
     QList<NextEvent> m_upcomingEvents;
     std::optional<NextEvent> m_nextReminder;
     QString m_generatedPassword;
+    QString m_shortcutProblem;
     std::optional<AmbientPulse> m_ambient;
     std::optional<SystemHUDPulse> m_hud;
     QList<BluetoothDeviceInfo> m_bluetoothDevices;

@@ -14,8 +14,13 @@ void NotchViewModel::takeScreenshot()
 
 void NotchViewModel::openShortcutApp(const QString &bundleIdentifier)
 {
-    if (m_env.platform.appLauncher)
-        openApp(bundleIdentifier, m_env.platform.appLauncher);
+    if (!m_env.platform.appLauncher)
+        return;
+    QString problem;
+    if (!openApp(bundleIdentifier, m_env.platform.appLauncher))
+        problem = bundleIdentifier == QLatin1String("com.apple.finder") ? QStringLiteral("No file manager found")
+                                                                         : QStringLiteral("No web browser found");
+    assign(m_shortcutProblem, problem, &NotchViewModel::shortcutProblemChanged);
 }
 
 void NotchViewModel::generatePasswordToClipboard()

@@ -330,8 +330,13 @@ void NotchViewModel::openChromeIcon(ChromeIcon icon)
         break;
     case ChromeIcon::findMy:
         m_hoverTask.cancel();
-        openFindMy(m_env.platform.appLauncher);
+    {
+        const bool opened = openFindMy(m_env.platform.appLauncher);
         collapse();
+        if (!opened)
+            showAmbient({AmbientKind::rest, QStringLiteral("Can't open Find My"),
+                         QStringLiteral("Linux has no Find My app")});
+    }
         break;
     case ChromeIcon::games: openGames(); break;
     case ChromeIcon::calculator: openCalculator(); break;

@@ -181,6 +181,7 @@ IslandEditLayout::Inputs IslandEditController::layoutInputs() const
     in.phase = m_phase;
     in.lipOffsetX = IslandMetrics::clampOffset(m_settings->lipOffsetX());
     in.expandedOffsetX = IslandMetrics::clampOffset(m_settings->expandedOffsetX());
+    in.expandedOffsetY = IslandMetrics::clampOffset(m_settings->expandedOffsetY());
     in.homeContentHeight = m_homeContentHeight;
     if (!m_screens)
         return in;
@@ -227,6 +228,7 @@ void IslandEditController::layoutPanels()
             m_shadeView->setSize(f.shade.size());
             m_shadeView->setProperty("ringCenter", IslandEditLayout::ringCenter(in));
             m_shadeView->setProperty("ringRadius", f.ringRadius);
+            m_shadeView->setProperty("showsFloatingPill", showsFloatingPill());
         }
     }
     // A slider held in the controls keeps them in place: moved under the

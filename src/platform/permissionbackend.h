@@ -34,6 +34,9 @@ public:
 
     virtual CaptureAccess cameraAccess() = 0;
     virtual void requestCameraAccess(std::function<void(bool granted)> done) = 0;
+    // Why the last camera request found none to use, in the user's words;
+    // empty when it found one, or where the system's own answer says it.
+    virtual QString cameraProblem() const { return {}; }
 
     // May this process drive the application with the given identifier?
     // askUser lets the system ask (it may block, so call it off the main thread).

@@ -26,15 +26,15 @@ QString generatePassword()
     return password;
 }
 
-void openApp(const QString &bundleIdentifier, platform::IAppLauncher *launcher)
+bool openApp(const QString &bundleIdentifier, platform::IAppLauncher *launcher)
 {
-    launcher->openApplication(bundleIdentifier);
+    return launcher->openApplication(bundleIdentifier);
 }
 
-void openFindMy(platform::IAppLauncher *launcher)
+bool openFindMy(platform::IAppLauncher *launcher)
 {
-    if (!launcher->openApplication(QStringLiteral("com.apple.findmy")))
-        launcher->openUrl(QUrl(QStringLiteral("findmy://")));
+    return launcher->openApplication(QStringLiteral("com.apple.findmy"))
+        || launcher->openUrl(QUrl(QStringLiteral("findmy://")));
 }
 
 QString quoteOfTheDay(Clock *clock)

@@ -16,10 +16,10 @@ class IScreenGrabber;
 void takeScreenshotToClipboard(platform::IScreenGrabber *grabber, platform::IClipboard *clipboard);
 // 16 characters from an alphabet without look-alikes (no l, I, O, 0 or 1).
 QString generatePassword();
-// Starts an application by bundle identifier; nothing when it is not here.
-void openApp(const QString &bundleIdentifier, platform::IAppLauncher *launcher);
-// Find My, else the "findmy://" address.
-void openFindMy(platform::IAppLauncher *launcher);
+// Starts an application by bundle identifier; false when it is not here.
+bool openApp(const QString &bundleIdentifier, platform::IAppLauncher *launcher);
+// Find My, else the "findmy://" address; false when neither opens.
+bool openFindMy(platform::IAppLauncher *launcher);
 // One of twelve sayings, chosen by the day of the year.
 QString quoteOfTheDay(Clock *clock);
 

@@ -20,6 +20,7 @@ SettingsCardBox {
     required property string grantTitle
     required property bool showAlreadyGranted
     required property bool requesting
+    required property string problem
     readonly property color pillColor: statusAccented ? IslandPalette.accent(statusColor)
                                                       : statusColor
     objectName: "permission-" + permissionId
@@ -74,6 +75,15 @@ SettingsCardBox {
                 Layout.fillWidth: true
                 text: card.reason
                 color: IslandPalette.textSecondary
+                font.pixelSize: IslandStyle.fontBody
+                wrapMode: Text.WordWrap
+            }
+            IslandText {
+                objectName: "problem"
+                Layout.fillWidth: true
+                visible: card.problem.length > 0
+                text: card.problem
+                color: IslandPalette.accent(IslandPalette.amber)
                 font.pixelSize: IslandStyle.fontBody
                 wrapMode: Text.WordWrap
             }

@@ -43,7 +43,8 @@ QHash<int, QByteArray> PermissionRow::roles()
             {WantsRole, "wants"},
             {GrantTitleRole, "grantTitle"},
             {ShowAlreadyGrantedRole, "showAlreadyGranted"},
-            {RequestingRole, "requesting"}};
+            {RequestingRole, "requesting"},
+            {ProblemRole, "problem"}};
 }
 
 QVariant PermissionRow::roleValue(int role) const
@@ -62,6 +63,7 @@ QVariant PermissionRow::roleValue(int role) const
     case GrantTitleRole: return grantTitle;
     case ShowAlreadyGrantedRole: return showAlreadyGranted;
     case RequestingRole: return requesting;
+    case ProblemRole: return problem;
     }
     return {};
 }
@@ -155,6 +157,8 @@ PermissionRow PermissionsPresenter::row(AppPermission p)
         r.statusWord = QStringLiteral("Not granted");
         r.statusColor = Palette::amberColor;
         r.grantTitle = QStringLiteral("Grant");
+        if (!r.requesting)
+            r.problem = m_parts.permissions->problem(p);
         break;
     }
     r.showAlreadyGranted = p == AppPermission::accessibility && !r.granted;

@@ -31,12 +31,13 @@ struct PermissionRow {
     QString grantTitle;     // "Grant", "Open Settings" or empty (no button)
     bool showAlreadyGranted = false;
     bool requesting = false; // a request for it is running
+    QString problem;        // why the last request granted nothing, when the status does not say it
 
     bool operator==(const PermissionRow &) const = default;
 
     enum Role { IdRole = Qt::UserRole, NameRole, SymbolRole, ReasonRole, RecommendedRole, GrantedRole,
                 StatusWordRole, StatusColorRole, StatusAccentedRole, WantsRole, GrantTitleRole,
-                ShowAlreadyGrantedRole, RequestingRole };
+                ShowAlreadyGrantedRole, RequestingRole, ProblemRole };
     static QHash<int, QByteArray> roles();
     QVariant roleValue(int role) const;
 };

@@ -253,6 +253,11 @@ void PermissionCenter::request(AppPermission p, std::function<void()> done)
     }
 }
 
+QString PermissionCenter::problem(AppPermission p) const
+{
+    return p == AppPermission::camera ? m_backend->cameraProblem() : QString();
+}
+
 void PermissionCenter::requestAccessibility(std::function<void()> finish)
 {
     if (m_backend->accessibilityTrusted(false)) {

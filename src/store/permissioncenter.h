@@ -47,6 +47,9 @@ public:
     // "not determined" but not "denied".
     PermissionStatus isGranted(AppPermission p);
     void markGranted(AppPermission p);
+    // Why the last request found nothing to grant, where the system's status
+    // alone does not say it; empty otherwise.
+    QString problem(AppPermission p) const;
     QSet<QString> storedGrantedSet() const;
     QSet<AppPermission> grantedSinceLaunch() const { return m_grantedSinceLaunch; }
     // Once per process: records what the system already grants and follows

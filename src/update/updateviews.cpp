@@ -10,7 +10,8 @@ UpdatePanelTexts UpdatePanelTexts::make(const UpdateStatus &status, const std::o
 {
     using Kind = UpdateStatus::Kind;
     UpdatePanelTexts t;
-    const QString elsewhere = QStringLiteral("A newer Pavlet is on ") + host;
+    // A newer build is named only once a manifest offered one.
+    const QString running = QStringLiteral("You're on v") + currentVersion;
     switch (status.kind) {
     case Kind::downloading: {
         const double fraction = status.shownFraction();
@@ -28,22 +29,30 @@ UpdatePanelTexts UpdatePanelTexts::make(const UpdateStatus &status, const std::o
         break;
     case Kind::failed:
         t.title = status.message;
-        t.subtitle = elsewhere;
+        t.subtitle = latest ? QStringLiteral("A newer Pavlet is on ") + host : running;
         t.primaryTitle = QStringLiteral("Try again");
         break;
     case Kind::available:
         t.title = latest ? QStringLiteral("Pavlet ") + latest->version + QStringLiteral(" is ready")
                          : QStringLiteral("A newer Pavlet is ready");
-        t.subtitle = QStringLiteral("You're on v") + currentVersion;
+        t.subtitle = running;
         t.primaryTitle = QStringLiteral("Download");
         break;
     case Kind::idle:
+        t.title = QStringLiteral("Pavlet update");
+        t.subtitle = running;
+        t.primaryTitle = QStringLiteral("Check for Updates");
+        break;
     case Kind::checking:
+        t.title = QStringLiteral("Pavlet update");
+        t.subtitle = QStringLiteral("Asking ") + host + QStringLiteral("…");
+        t.primaryTitle = QStringLiteral("Checking…");
+        t.primaryEnabled = false;
+        break;
     case Kind::upToDate:
         t.title = QStringLiteral("Pavlet update");
-        t.subtitle = elsewhere;
-        t.primaryTitle = QStringLiteral("Download");
-        t.primaryEnabled = status.kind != Kind::checking;
+        t.subtitle = QStringLiteral("You're on the latest Pavlet.");
+        t.primaryTitle = QStringLiteral("Check again");
         break;
     }
     if (status.kind == Kind::ready)

@@ -10,6 +10,7 @@ public:
     QSet<QString> installed;
     QList<QString> opened;
     QList<QUrl> urls;
+    bool urlsOpen = true; // whether the addresses handed on find a handler
 
     bool openApplication(const QString &id) override
     {
@@ -21,6 +22,6 @@ public:
     bool openUrl(const QUrl &url) override
     {
         urls.append(url);
-        return true;
+        return urlsOpen;
     }
 };

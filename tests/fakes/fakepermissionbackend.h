@@ -42,6 +42,7 @@ public:
         const bool granted = camera == CaptureAccess::Authorized;
         QTimer::singleShot(0, this, [done, granted] { done(granted); });
     }
+    QString cameraProblem() const override { return cameraWhy; }
     AutomationAnswer automationAnswer(const QString &bundleId, bool) override
     {
         return automation.value(bundleId, AutomationAnswer::TargetNotRunning);
@@ -70,6 +71,7 @@ public:
     int locationQueries = 0;
     int locationRequests = 0;
     CaptureAccess camera = CaptureAccess::NotDetermined;
+    QString cameraWhy;
     QHash<QString, AutomationAnswer> automation;
     QList<QUrl> openedUrls;
     bool openSucceeds = true;

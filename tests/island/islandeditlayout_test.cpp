@@ -65,15 +65,42 @@ TEST(IslandEditLayoutTest, ControlsSizeAndPlace)
 TEST(IslandEditLayoutTest, ExpandedPhaseUsesTheHomeHeightAndItsOwnOffset)
 {
     Inputs in = screenOf(1512, 982, IslandEditPhase::expanded);
-    in.homeContentHeight = 300;
+    in.homeContentHeight = 100;
     in.lipOffsetX = 50;
     in.expandedOffsetX = -20;
     const Frames f = frames(in);
-    // Home: min(clamp(958 - 20, 280, 620), max(32 + 26 + 300, 104)) = 358.
-    EXPECT_EQ(f.shade.height(), std::min(0.72 * 982, std::max(358.0 + 48, 440.0)));
+    // Home: min(clamp(958 - 20, 280, 620), max(32 + 26 + 100, 104)) = 158.
+    EXPECT_EQ(f.shade.height(), std::min(0.72 * 982, std::max(158.0 + 48, 440.0)));
     EXPECT_EQ(f.controls.size(), QSizeF(320, 248));
     EXPECT_EQ(ringCenter(in).x(), 756 - 20);
     EXPECT_EQ(f.controls.x(), 736 + 400 + 18);
+}
+
+// However tall the open island and wherever the controls go, no letter of
+// the caption runs under the island or the controls.
+TEST(IslandEditLayoutTest, TheCaptionRunsClearOfTheOpenIslandAndTheControls)
+{
+    const QString text = caption(IslandEditPhase::expanded);
+    for (const QSizeF screen : {QSizeF(1512, 982), QSizeF(1920, 1080), QSizeF(1280, 800), QSizeF(1024, 768)}) {
+        for (double content : {100.0, 300.0, 560.0}) {
+            Inputs in = screenOf(screen.width(), screen.height(), IslandEditPhase::expanded);
+            in.homeContentHeight = content;
+            in.expandedOffsetY = 80;
+            const Frames f = frames(in);
+            const QPointF c = ringCenter(in);
+            const double home = 32 + 26 + content;
+            const QRectF island(c.x() - 214, 0, 428, std::min(home, 620.0) + 80);
+            const double top = in.screen.height();
+            const QRectF controls(f.controls.x(), top - f.controls.bottom(), f.controls.width(), f.controls.height());
+            for (int i = 0; i < text.size(); ++i) {
+                const QPointF p = arcPosition(c, f.ringRadius - captionInset, i, int(text.size()));
+                const QRectF letter(p - QPointF(6, 6), QSizeF(12, 12));
+                EXPECT_FALSE(letter.intersects(island)) << screen.width() << " " << content << " letter " << i;
+                EXPECT_FALSE(letter.intersects(controls)) << screen.width() << " " << content << " letter " << i;
+                EXPECT_LE(letter.bottom(), f.shade.height()) << screen.width() << " " << content << " letter " << i;
+            }
+        }
+    }
 }
 
 TEST(IslandEditLayoutTest, CaptionRunsAlongTheLowerRim)
@@ -85,6 +112,8 @@ TEST(IslandEditLayoutTest, CaptionRunsAlongTheLowerRim)
     EXPECT_NEAR(p.x(), 100, 1e-9);
     EXPECT_NEAR(p.y(), 50, 1e-9);
     EXPECT_NEAR(arcRotationDegrees(0, 1), 0, 1e-9);
+    // The floating pill's caption names only the X and Y it offers.
+    EXPECT_EQ(caption(IslandEditPhase::hang, true), "Notch edit. Nudge the floating pill here.");
 }
 
 TEST(IslandEditLayoutTest, ShownValuesRoundHalvesAwayFromZero)

@@ -239,6 +239,15 @@ TEST_F(StateMachineTest, ChromeIcons)
     model->openChromeIcon(QStringLiteral("findMy"));
     EXPECT_EQ(model->state(), NotchState::collapsed);
     EXPECT_EQ(fakes->launcher.urls, QList<QUrl>{QUrl(QStringLiteral("findmy://"))});
+    EXPECT_FALSE(model->ambient());
+    // Nothing here opens Find My: the island says so instead of staying shut.
+    fakes->launcher.urlsOpen = false;
+    model->openChromeIcon(QStringLiteral("findMy"));
+    ASSERT_TRUE(model->ambient());
+    EXPECT_EQ(model->ambient()->title, QStringLiteral("Can't open Find My"));
+    EXPECT_EQ(model->state(), NotchState::hover);
+    model->openShortcutApp(QStringLiteral("com.apple.finder"));
+    EXPECT_EQ(model->shortcutProblem(), QStringLiteral("No file manager found"));
 
     model->openChromeIcon(QStringLiteral("gameMode"));
     EXPECT_TRUE(model->gameModeOn());

@@ -50,6 +50,28 @@ TEST_F(AppLauncherTest, MapsFinderAndSafariToTheirLinuxCounterparts)
     EXPECT_FALSE(l.openApplication("com.apple.findmy"));
     EXPECT_FALSE(l.openApplication("com.example.unknown"));
     EXPECT_EQ(urls.size(), 1);
+    // An address nothing on the desktop takes is not handed on.
+    EXPECT_FALSE(l.openUrl(QUrl("findmy://")));
+    EXPECT_EQ(urls.size(), 1);
+}
+
+// A fresh profile chose no defaults: the programs installed for folders and
+// web addresses, as the desktop database lists them, open at the first press.
+TEST_F(AppLauncherTest, WithoutChosenDefaultsTheInstalledFileManagerAndBrowserOpen)
+{
+    write(tempPath("data/applications/mimeinfo.cache"),
+          "[MIME Cache]\ninode/directory=gone.desktop;files.desktop;\nx-scheme-handler/http=web.desktop;\n"
+          "x-scheme-handler/findmy=finder.desktop;\n");
+    write(tempPath("data/applications/files.desktop"), "[Desktop Entry]\nExec=/usr/bin/files --new-window %U\n");
+    write(tempPath("data/applications/web.desktop"), "[Desktop Entry]\nExec=/usr/bin/web %u\n");
+    write(tempPath("data/applications/finder.desktop"), "[Desktop Entry]\nExec=/usr/bin/finder %u\n");
+    auto l = launcher();
+    EXPECT_TRUE(l.openApplication("com.apple.finder"));
+    EXPECT_TRUE(l.openApplication("com.apple.Safari"));
+    EXPECT_EQ(started, (QList<QStringList>{{"/usr/bin/files", "--new-window", "file:///home/someone"},
+                                           {"/usr/bin/web"}}));
+    EXPECT_TRUE(l.openUrl(QUrl("findmy://")));
+    EXPECT_EQ(urls, QList<QUrl>{QUrl("findmy://")});
 }
 
 } // namespace

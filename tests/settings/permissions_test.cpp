@@ -122,6 +122,15 @@ TEST_F(PermissionsPageTest, NoSecondRequestWhileOneRuns)
     backend().answerLocation(platform::IPermissionBackend::LocationAccess::AuthorizedWhenInUse);
     ASSERT_TRUE(waitUntil([&] { return !rowOf("location").requesting; }));
     EXPECT_EQ(rowOf("location").statusWord, "Granted");
+
+    // A camera request that found none to use says why, but not while the
+    // next one runs.
+    backend().cameraWhy = "Couldn't list the cameras";
+    p.grant("camera");
+    EXPECT_TRUE(rowOf("camera").problem.isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return !rowOf("camera").requesting; }));
+    EXPECT_EQ(rowOf("camera").statusWord, "Not granted");
+    EXPECT_EQ(rowOf("camera").problem, "Couldn't list the cameras");
 }
 
 TEST_F(PermissionsPageTest, RefreshesOnItsTimerOnlyWhileShownAndOnNotices)

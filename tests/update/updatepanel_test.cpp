@@ -29,10 +29,15 @@ TEST(UpdatePanelTextsTest, TextsPerStatus)
          "Drag it to Applications, then open Pavlet", ready, "Open disk image", true, false},
         {"failed, manifest kept", UpdateStatus::failed("Download didn't finish"), latest, "Download didn't finish",
          "A newer Pavlet is on pavlet.app", "Faster island.", "Try again", true, false},
-        {"checking", UpdateStatus::checking(), std::nullopt, "Pavlet update", "A newer Pavlet is on pavlet.app", "",
-         "Download", false, false},
-        {"up to date", UpdateStatus::upToDate(), std::nullopt, "Pavlet update", "A newer Pavlet is on pavlet.app", "",
-         "Download", true, false},
+        // Nothing newer is claimed without a manifest that offers it.
+        {"failed, no manifest", UpdateStatus::failed("Couldn't check for updates."), std::nullopt,
+         "Couldn't check for updates.", "You're on v1.0.0", "", "Try again", true, false},
+        {"idle", UpdateStatus::idle(), std::nullopt, "Pavlet update", "You're on v1.0.0", "", "Check for Updates", true,
+         false},
+        {"checking", UpdateStatus::checking(), std::nullopt, "Pavlet update", "Asking pavlet.app…", "", "Checking…",
+         false, false},
+        {"up to date", UpdateStatus::upToDate(), std::nullopt, "Pavlet update", "You're on the latest Pavlet.", "",
+         "Check again", true, false},
     };
     for (const Case &c : cases) {
         const UpdatePanelTexts t = UpdatePanelTexts::make(c.status, c.latest, "1.0.0", host);

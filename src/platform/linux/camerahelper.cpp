@@ -8,6 +8,8 @@
 //                          says it started and writes its frames until it is
 //                          killed
 //
+// Both first say when the media framework starts and when it is ready.
+//
 // Records on standard output are those of camerastream.h.
 
 #include "platform/linux/camerastream.h"
@@ -152,7 +154,14 @@ int main(int argc, char **argv)
         return 2;
     signal(SIGPIPE, SIG_IGN);
     signal(SIGTERM, [](int) { stopping = 1; });
+    // A stop that comes while the registry is built lets the build finish,
+    // so that it is written and the next start is quick.
+    const Header preparing{Kind::Preparing, 0, 0}, ready{Kind::Ready, 0, 0};
+    if (!writeAll(&preparing, sizeof preparing))
+        _exit(0);
     gst_init(nullptr, nullptr);
+    if (stopping || !writeAll(&ready, sizeof ready))
+        _exit(0);
     if (std::strcmp(argv[1], "count") == 0) {
         GstDeviceMonitor *monitor = watchCameras();
         GList *devices = gst_device_monitor_get_devices(monitor);

@@ -12,6 +12,11 @@ enum class Kind : int32_t {
     Frame = 3,  // a, b: width and height; width * height * 4 bytes of BGRx follow
     Gone = 4,   // the camera in use went away
     Failed = 5, // it would not start, or stopped by itself
+    // Around the media framework's start, which the first time (or after
+    // its plug-ins changed) builds its plug-in registry: tens of seconds on
+    // a busy machine, no hang. The registry is kept for the next starts.
+    Preparing = 6,
+    Ready = 7,
 };
 
 struct Header {

@@ -69,12 +69,14 @@ DesktopAppLauncher::DesktopAppLauncher(Options options)
     }
     if (m_options.homePath.isEmpty())
         m_options.homePath = home;
+    if (m_options.desktops.isEmpty())
+        m_options.desktops = envDirs("XDG_CURRENT_DESKTOP", QString());
 }
 
 bool DesktopAppLauncher::openApplication(const QString &bundleIdentifier)
 {
     if (bundleIdentifier == QLatin1String("com.apple.finder"))
-        return m_options.openUrl(QUrl::fromLocalFile(m_options.homePath));
+        return openFileManager();
     if (bundleIdentifier == QLatin1String("com.apple.Safari"))
         return openBrowser();
     return false;
@@ -84,49 +86,96 @@ bool DesktopAppLauncher::openUrl(const QUrl &url)
 {
     if (!url.isValid())
         return false;
+    // Web, mail and file addresses go to the desktop as they are; an address
+    // of another kind only when some program takes it, since the desktop's
+    // opener says it handed on what nothing opens.
+    const QString scheme = url.scheme().toLower();
+    const bool common = scheme == QLatin1String("https") || scheme == QLatin1String("http")
+        || scheme == QLatin1String("file") || scheme == QLatin1String("mailto");
+    if (!common && defaultEntry({QStringLiteral("x-scheme-handler/") + scheme}).isEmpty())
+        return false;
     return m_options.openUrl(url);
 }
 
 QString DesktopAppLauncher::defaultBrowserEntry() const
 {
-    const QString group = QStringLiteral("Default Applications");
-    for (const QString &type : {QStringLiteral("x-scheme-handler/https"), QStringLiteral("x-scheme-handler/http")}) {
-        for (const QString &dir : m_options.mimeappsDirs) {
-            const QString value = iniValue(dir + QStringLiteral("/mimeapps.list"), group, type);
-            for (const QString &id : value.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-                for (const QString &data : m_options.dataDirs) {
-                    const QString path = data + QStringLiteral("/applications/") + id.trimmed();
-                    if (QFileInfo::exists(path))
-                        return path;
-                }
+    return defaultEntry({QStringLiteral("x-scheme-handler/https"), QStringLiteral("x-scheme-handler/http")});
+}
+
+QString DesktopAppLauncher::defaultEntry(const QStringList &types) const
+{
+    const auto installed = [this](const QString &ids) {
+        for (const QString &id : ids.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            for (const QString &data : m_options.dataDirs) {
+                const QString path = data + QStringLiteral("/applications/") + id.trimmed();
+                if (QFileInfo::exists(path))
+                    return path;
             }
+        }
+        return QString();
+    };
+    QStringList lists;
+    for (const QString &dir : m_options.mimeappsDirs) {
+        for (const QString &desktop : m_options.desktops)
+            lists << dir + QLatin1Char('/') + desktop.toLower() + QStringLiteral("-mimeapps.list");
+        lists << dir + QStringLiteral("/mimeapps.list");
+    }
+    for (const QString &type : types) {
+        for (const QString &list : std::as_const(lists)) {
+            const QString found = installed(iniValue(list, QStringLiteral("Default Applications"), type));
+            if (!found.isEmpty())
+                return found;
+        }
+        // No default chosen: the programs installed for it, as the desktop
+        // database lists them.
+        for (const QString &data : m_options.dataDirs) {
+            const QString found = installed(
+                iniValue(data + QStringLiteral("/applications/mimeinfo.cache"), QStringLiteral("MIME Cache"), type));
+            if (!found.isEmpty())
+                return found;
         }
     }
     return QString();
 }
 
-QStringList DesktopAppLauncher::execCommand(const QString &desktopFile)
+QStringList DesktopAppLauncher::execCommand(const QString &desktopFile, const QString &target)
 {
     const QString exec = iniValue(desktopFile, QStringLiteral("Desktop Entry"), QStringLiteral("Exec"));
     QStringList out;
     for (QString arg : QProcess::splitCommand(exec)) {
-        // Field codes stand for files or addresses; there are none to pass.
-        if (arg.size() == 2 && arg.front() == QLatin1Char('%') && arg.back() != QLatin1Char('%'))
+        // Field codes stand for files or addresses: the target, or nothing.
+        if (arg.size() == 2 && arg.front() == QLatin1Char('%') && arg.back() != QLatin1Char('%')) {
+            const QChar code = arg.back();
+            if (!target.isEmpty() && (code == QLatin1Char('f') || code == QLatin1Char('F')))
+                out << target;
+            else if (!target.isEmpty() && (code == QLatin1Char('u') || code == QLatin1Char('U')))
+                out << QUrl::fromLocalFile(target).toString();
             continue;
+        }
         arg.replace(QStringLiteral("%%"), QStringLiteral("%"));
         out << arg;
     }
     return out;
 }
 
+bool DesktopAppLauncher::start(const QString &entry, const QString &target)
+{
+    const QStringList command = entry.isEmpty() ? QStringList() : execCommand(entry, target);
+    return !command.isEmpty() && m_options.startProgram(command.front(), command.mid(1));
+}
+
+bool DesktopAppLauncher::openFileManager()
+{
+    if (start(defaultEntry({QStringLiteral("inode/directory")}), m_options.homePath))
+        return true;
+    // The desktop's own opener, which says whether it found one.
+    return m_options.openUrl(QUrl::fromLocalFile(m_options.homePath));
+}
+
 bool DesktopAppLauncher::openBrowser()
 {
-    const QString entry = defaultBrowserEntry();
-    if (!entry.isEmpty()) {
-        const QStringList command = execCommand(entry);
-        if (!command.isEmpty() && m_options.startProgram(command.front(), command.mid(1)))
-            return true;
-    }
+    if (start(defaultBrowserEntry()))
+        return true;
     // Debian's choice of browser for the whole system.
     const QString fallback = QStandardPaths::findExecutable(QStringLiteral("x-www-browser"));
     return !fallback.isEmpty() && m_options.startProgram(fallback, {});

@@ -8,8 +8,10 @@
 namespace platform {
 
 // Opens what Linux has in place of the applications the island names:
-// the file manager (at the home folder) for Finder and the default web
-// browser for Safari. Other identifiers have no counterpart here.
+// the desktop's default file manager (at the home folder) for Finder and its
+// default web browser for Safari, each as the desktop's defaults for folders
+// and web addresses name it. Other identifiers have no counterpart here, and
+// an address of a kind no program on the desktop handles is not handed on.
 class DesktopAppLauncher final : public IAppLauncher {
 public:
     struct Options {
@@ -19,6 +21,9 @@ public:
         std::function<bool(const QString &, const QStringList &)> startProgram;
         // Where mimeapps.list files are looked for, most important first.
         QStringList mimeappsDirs;
+        // The desktops whose own defaults (NAME-mimeapps.list) come first
+        // (XDG_CURRENT_DESKTOP by default).
+        QStringList desktops;
         // Data folders whose applications/ subfolders hold desktop entries.
         QStringList dataDirs;
         QString homePath;
@@ -32,11 +37,18 @@ public:
 
     // The desktop entry (file path) that handles https addresses, if any.
     QString defaultBrowserEntry() const;
-    // The program and arguments of a desktop entry's Exec line.
-    static QStringList execCommand(const QString &desktopFile);
+    // The desktop entry (file path) that handles the first of types the
+    // desktop has a program for: its chosen default, else the first program
+    // installed for it.
+    QString defaultEntry(const QStringList &types) const;
+    // The program and arguments of a desktop entry's Exec line, with target
+    // (a local file) in place of its file or address field, if any.
+    static QStringList execCommand(const QString &desktopFile, const QString &target = QString());
 
 private:
     bool openBrowser();
+    bool openFileManager();
+    bool start(const QString &entry, const QString &target = QString());
 
     Options m_options;
 };

@@ -20,8 +20,13 @@ namespace platform {
 
 namespace {
 
-// How long a helper may take to list the cameras and start one.
+// How long a helper may take to list the cameras and start one, once the
+// media framework is ready.
 constexpr int StartLimitMs = 15000;
+// How long the media framework may take to get ready: building its plug-in
+// registry takes tens of seconds on a busy machine, so only a build that has
+// run for minutes is taken for stuck.
+constexpr int RegistryLimitMs = 300000;
 // How long a helper asked to stop may take before it is killed.
 constexpr int StopGraceMs = 1000;
 // How long an opening waits for the one before it to let go of the camera.
@@ -36,6 +41,9 @@ constexpr auto ReadersEndLimit = std::chrono::seconds(2);
 struct HelperCamera::Run {
     SoundHelperRun helper;
     std::atomic_bool ended{false};
+    // The helper's media framework is getting ready; a stop lets it finish,
+    // so that the plug-in registry it builds is kept.
+    std::atomic_bool preparing{false};
     std::mutex doneMutex;
     std::condition_variable doneChanged;
     bool done = false; // its helper is gone; under doneMutex
@@ -53,11 +61,12 @@ struct HelperCamera::Run {
         doneChanged.wait_for(lock, PreviousEndLimit, [this] { return done; });
     }
 
-    // Asks the helper to stop; its reader kills it should it not.
-    void end()
+    // Asks the helper to stop; its reader kills it should it not. At once
+    // ends it even while it builds the registry.
+    void end(bool atOnce = false)
     {
         ended = true;
-        helper.interrupt(SIGTERM);
+        helper.interrupt(atOnce && preparing ? SIGKILL : SIGTERM);
     }
 
     // Reads one record's header, waiting at most waitMs for it (waitMs < 0:
@@ -67,7 +76,7 @@ struct HelperCamera::Run {
         QElapsedTimer waited, stopping;
         waited.start();
         for (;;) {
-            if (ended && !stopping.isValid())
+            if (ended && !preparing && !stopping.isValid())
                 stopping.start();
             if (stopping.isValid() && stopping.elapsed() > StopGraceMs)
                 return false;
@@ -80,6 +89,27 @@ struct HelperCamera::Run {
                 return false;
         }
         return helper.read(&header, sizeof header) == qint64(sizeof header);
+    }
+
+    // Reads the next record after the media framework's start: limitMs
+    // (< 0: for good) counts from since, which restarts once the framework
+    // is ready, so that building the registry is never taken for a hang.
+    bool next(camerastream::Header &header, QElapsedTimer &since, int limitMs)
+    {
+        using camerastream::Kind;
+        for (;;) {
+            int waitMs = -1;
+            if (preparing)
+                waitMs = int(std::max<qint64>(0, RegistryLimitMs - since.elapsed()));
+            else if (limitMs >= 0)
+                waitMs = int(std::max<qint64>(0, limitMs - since.elapsed()));
+            if (!readHeader(header, waitMs))
+                return false;
+            if (header.kind != Kind::Preparing && header.kind != Kind::Ready)
+                return true;
+            preparing = header.kind == Kind::Preparing;
+            since.restart();
+        }
     }
 };
 
@@ -122,7 +152,7 @@ struct HelperCamera::Shared {
         QElapsedTimer since;
         since.start();
         Header header{};
-        while (run.readHeader(header, active ? -1 : int(std::max<qint64>(0, StartLimitMs - since.elapsed())))) {
+        while (run.next(header, since, active ? -1 : StartLimitMs)) {
             if (header.kind == Kind::Count) {
                 count = header.a;
                 if (header.a <= 0)
@@ -146,11 +176,13 @@ struct HelperCamera::Shared {
             post([request, why](HelperCamera &f) { f.answer(request, false, why); });
     }
 
-    int countOn(Run &run)
+    std::optional<int> countOn(Run &run)
     {
         camerastream::Header header{};
-        if (!run.readHeader(header, StartLimitMs) || header.kind != camerastream::Kind::Count)
-            return 0;
+        QElapsedTimer since;
+        since.start();
+        if (!run.next(header, since, StartLimitMs) || header.kind != camerastream::Kind::Count)
+            return std::nullopt;
         count = header.a;
         return header.a;
     }
@@ -169,7 +201,7 @@ HelperCamera::~HelperCamera()
     m_shared->front = nullptr;
     for (const std::weak_ptr<Run> &weak : m_shared->runs) {
         if (const std::shared_ptr<Run> run = weak.lock())
-            run->end();
+            run->end(true);
     }
     // Their helpers are killed, so this is a moment; and should one still
     // be reading, it touches nothing of this camera any more.
@@ -289,11 +321,11 @@ std::optional<int> HelperCamera::knownCameraCount() const
     return count < 0 ? std::nullopt : std::optional<int>(count);
 }
 
-void HelperCamera::countCameras(QObject *context, std::function<void(int)> done)
+void HelperCamera::countCameras(QObject *context, std::function<void(std::optional<int>)> done)
 {
     QPointer<QObject> guard(context);
     launch("count", [shared = m_shared.get(), guard, done = std::move(done)](Run &run) {
-        const int count = shared->countOn(run);
+        const std::optional<int> count = shared->countOn(run);
         shared->post([guard, done, count](HelperCamera &) {
             if (guard)
                 done(count);

@@ -30,8 +30,9 @@ public:
     // count, which waits for the camera to be wanted).
     std::optional<int> knownCameraCount() const;
     // Counts the cameras again off the main thread; done gets the count on
-    // the main thread unless context is gone by then.
-    void countCameras(QObject *context, std::function<void(int)> done);
+    // the main thread unless context is gone by then, none when the cameras
+    // could not be listed.
+    void countCameras(QObject *context, std::function<void(std::optional<int>)> done);
 
     // Access judged from the device nodes alone: none, none that opens, or one
     // that opens.

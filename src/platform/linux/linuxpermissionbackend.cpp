@@ -107,8 +107,15 @@ void LinuxPermissionBackend::requestCameraAccess(std::function<void(bool)> done)
 {
     if (m_camera) {
         const QString devDir = m_devDir;
-        m_camera->countCameras(this, [done, devDir](int listed) {
-            done(HelperCamera::accessFrom(listed, HelperCamera::deviceNodes(devDir)) == ICamera::Access::Granted);
+        m_camera->countCameras(this, [this, done, devDir](std::optional<int> listed) {
+            const ICamera::Access access =
+                listed ? HelperCamera::accessFrom(*listed, HelperCamera::deviceNodes(devDir)) : ICamera::Access::NoDevice;
+            m_cameraProblem.clear();
+            if (!listed)
+                m_cameraProblem = QStringLiteral("Couldn't list the cameras");
+            else if (access == ICamera::Access::NoDevice)
+                m_cameraProblem = QStringLiteral("No camera found");
+            done(access == ICamera::Access::Granted);
         });
         return;
     }

@@ -40,6 +40,7 @@ public:
     void requestLocationWhenInUse() override;
     CaptureAccess cameraAccess() override;
     void requestCameraAccess(std::function<void(bool)> done) override;
+    QString cameraProblem() const override { return m_cameraProblem; }
     AutomationAnswer automationAnswer(const QString &bundleId, bool askUser) override;
     bool openSettingsUrl(const QUrl &url) override;
 
@@ -49,6 +50,7 @@ private:
     QString m_dataDir;
     QString m_devDir;
     HelperCamera *m_camera = nullptr;
+    QString m_cameraProblem;
     QGeoPositionInfoSource *m_position = nullptr;
     bool m_positionTried = false;
 };

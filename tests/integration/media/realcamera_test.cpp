@@ -41,15 +41,15 @@ bool addTestSource()
                                  "object.linger=true }")});
 }
 
-// The camera helpers running as children of parent.
-QList<qint64> cameraHelpers(qint64 parent = getpid())
+// The camera helpers (or other programs by name) running as children of parent.
+QList<qint64> cameraHelpers(qint64 parent = getpid(), const QByteArray &name = "(pavlet-camera)")
 {
     QList<qint64> found;
     for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
         QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
         if (stat.open(QIODevice::ReadOnly)) {
             const QList<QByteArray> fields = stat.readAll().split(' ');
-            if (fields.size() > 3 && fields[1] == "(pavlet-camera)" && fields[3].toLongLong() == parent)
+            if (fields.size() > 3 && fields[1] == name && fields[3].toLongLong() == parent)
                 found << pid.toLongLong();
         }
     }
@@ -81,6 +81,7 @@ protected:
     }
     void TearDown() override
     {
+        qunsetenv("GST_REGISTRY");
         stopPeers();
         // More than the odd crash would be a pattern worth a look.
         EXPECT_LE(crashes, 2) << "the media server or its session manager crashed " << crashes << " times";
@@ -190,15 +191,29 @@ TEST_F(RealCamera, ShowsThePictureAtEveryOpeningOutlivesItsCameraAndLetsGoAtTheE
         })) << what << ": " << mirror.status().toStdString();
         EXPECT_TRUE(wait(shown)) << what;
     };
+    // A fresh profile: GStreamer builds its plug-in registry at the first
+    // start, which a busy machine takes longer over than a camera's start.
+    // The mirror closed while it is built lets the build finish and keep it.
+    const QString registry = dir.filePath(QStringLiteral("registry.bin"));
+    qputenv("GST_REGISTRY", registry.toLocal8Bit());
+    mirror.start();
+    ASSERT_TRUE(Patience::until([&] {
+        const QList<qint64> helpers = cameraHelpers();
+        return !helpers.isEmpty() && !cameraHelpers(helpers[0], "(gst-plugin-scan)").isEmpty();
+    }, 60000)) << "the registry being built";
+    mirror.stop();
+    EXPECT_TRUE(Patience::until([&] { return cameraHelpers().isEmpty(); }, 60000));
+    EXPECT_TRUE(QFile::exists(registry));
     // The camera is granted where the media server lists one (no device
-    // node here).
+    // node here), at the first request, however long the registry's build.
+    qputenv("GST_REGISTRY", dir.filePath(QStringLiteral("fresh.bin")).toLocal8Bit());
     QTemporaryDir noDevices;
     platform::LinuxPermissionBackend permission(dir.path(), noDevices.path());
     permission.setCamera(camera.get());
     std::optional<bool> granted;
     permission.requestCameraAccess([&](bool g) { granted = g; });
-    ASSERT_TRUE(wait([&] { return granted.has_value(); }));
-    EXPECT_TRUE(*granted);
+    ASSERT_TRUE(Patience::until([&] { return granted.has_value(); }, 60000));
+    EXPECT_TRUE(*granted) << permission.cameraProblem().toStdString();
 
     const auto reopen = [&](int from, int to) {
         for (int i = from; i < to; ++i) {
@@ -303,14 +318,6 @@ TEST_F(RealCamera, CtrlQWithTheMirrorOpenEndsTheProgramAndItsCameraAtOnce)
         for (const char *pass : {"pavlet.optInModules.v1", "pavlet.libraryModules.v1", "pavlet.shippedGames.v1"})
             defaults.setBool(pass, true);
     }
-    // GStreamer's first start in a fresh cache folder scans its plug-ins,
-    // which on a busy machine outlasts the waits below: the camera helper
-    // lists the cameras once before the program starts.
-    QProcess warm;
-    warm.setProcessEnvironment(x.environment(home.path()));
-    warm.start(QFileInfo(QStringLiteral(PAVLET_BINARY)).dir().filePath(QStringLiteral("pavlet-camera")),
-               {QStringLiteral("count")});
-    ASSERT_TRUE(warm.waitForFinished(int(Patience::deadline(120000))));
     QProcess *app = x.start(PAVLET_BINARY, {}, x.environment(home.path()));
     ASSERT_TRUE(app);
     const quint64 island = x.findWindow("Pavlet Island");
