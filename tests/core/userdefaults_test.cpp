@@ -1,14 +1,17 @@
 #include "core/userdefaults.h"
 #include "support/pavlettest.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <limits>
+#include <vector>
 
 class UserDefaultsTest : public PavletTest {
 protected:
@@ -96,6 +99,69 @@ TEST_F(UserDefaultsTest, DamagedFileReadsEmptyAndIsKeptBeforeTheFirstWrite)
     ASSERT_EQ(kept.size(), 1);
     EXPECT_EQ(contents(tempPath("broken/" + kept.first())), QByteArray("{ this is not json"));
     EXPECT_EQ(UserDefaults(path).stringValue("k"), "v");
+}
+
+// A file cut short, endless, too large or of the wrong shape: every value
+// whose entry is whole still reads, the rest read as their fallbacks, and
+// right after the start the damaged file is set aside and written anew.
+TEST_F(UserDefaultsTest, ADamagedFileKeepsEveryValueItCanStillRead)
+{
+    const QString path = tempPath("kept/defaults.json");
+    {
+        UserDefaults sound(path);
+        for (int i = 0; i < 12; ++i)
+            sound.setString(QString("k%1").arg(i, 2, 10, QChar('0')), QString("value %1").arg(i));
+        sound.setInt("n", 42);
+    }
+    const QByteArray whole = contents(path);
+    // Where each entry ends: a cut after it keeps it.
+    QMap<QString, qsizetype> ends;
+    for (const QString &key : QJsonDocument::fromJson(whole).object().value("values").toObject().keys())
+        ends[key] = whole.indexOf('}', whole.indexOf('"' + key.toUtf8() + '"'));
+
+    struct Case {
+        QString what;
+        QByteArray content; // written as the file, when not a link
+        QString linkTo;
+        qsizetype keptUpTo;
+    };
+    std::vector<Case> cases;
+    QRandomGenerator random(96);
+    for (int i = 0; i < 10; ++i) {
+        const qsizetype cut = random.bounded(qsizetype(1), whole.size() - 2);
+        cases.push_back({QString("cut at %1").arg(cut), whole.left(cut), {}, cut});
+    }
+    QByteArray huge = whole;
+    huge.insert(ends["k05"] + 1, ", \"k05x\": {\"type\": \"string\", \"value\": \""
+                                     + QByteArray(UserDefaults::MaxFileBytes, 'x') + "\"}");
+    cases.push_back({"larger than a store file holds", huge, {}, ends["k05"] + 1});
+    cases.push_back({"a link to a device that never ends", {}, "/dev/zero", 0});
+    cases.push_back({"values of the wrong shape", R"({"values": [1, 2]})", {}, 0});
+    for (const Case &c : cases) {
+        QDir(tempPath("kept")).removeRecursively();
+        QDir().mkpath(tempPath("kept"));
+        if (c.linkTo.isEmpty())
+            writeFile("kept/defaults.json", c.content);
+        else
+            ASSERT_TRUE(QFile::link(c.linkTo, path));
+        testing::internal::CaptureStderr();
+        UserDefaults store(path);
+        for (auto it = ends.cbegin(); it != ends.cend(); ++it) {
+            if (it.value() < c.keptUpTo)
+                EXPECT_TRUE(store.contains(it.key())) << c.what.toStdString() << " " << it.key().toStdString();
+            else
+                EXPECT_FALSE(store.contains(it.key())) << c.what.toStdString() << " " << it.key().toStdString();
+        }
+        QCoreApplication::processEvents();
+        testing::internal::GetCapturedStderr();
+        ASSERT_FALSE(store.damagedCopyPath().isEmpty()) << c.what.toStdString();
+        const QFileInfo kept(store.damagedCopyPath());
+        EXPECT_EQ(c.linkTo.isEmpty() ? contents(kept.filePath()) : kept.symLinkTarget().toUtf8(),
+                  c.linkTo.isEmpty() ? c.content : c.linkTo.toUtf8())
+            << c.what.toStdString();
+        EXPECT_EQ(UserDefaults(path).stringValue("k00", "gone"), store.stringValue("k00", "gone")) << c.what.toStdString();
+        EXPECT_EQ(store.keptFromDamaged() > 0, c.keptUpTo > ends["k00"]) << c.what.toStdString();
+    }
 }
 
 TEST_F(UserDefaultsTest, ADamagedFileThatCannotBeCopiedIsNotReplaced)
