@@ -151,8 +151,10 @@ int main(int argc, char **argv)
     using Status = platform::ISecretStore::ReadResult::Status;
     // A keyring that goes away while the read waits on it (its unlock
     // prompt, say) answers nothing more: it is gone, and said so at once.
-    QDBusServiceWatcher gone(QStringList(), QDBusConnection::sessionBus(), QDBusServiceWatcher::WatchForUnregistration);
+    QDBusServiceWatcher gone;
     if (op == QLatin1String("read")) {
+        gone.setConnection(QDBusConnection::sessionBus());
+        gone.setWatchMode(QDBusServiceWatcher::WatchForUnregistration);
         gone.setWatchedServices(secretServices());
         QObject::connect(&gone, &QDBusServiceWatcher::serviceUnregistered, &app, [&] {
             if (!answered && !keyringRunning())
