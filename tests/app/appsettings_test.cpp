@@ -46,12 +46,7 @@ TEST_F(AppSettingsTest, FreshInstallReadsDefaultsWithoutWritingOptions)
 TEST_F(AppSettingsTest, StoredNumbersReadWithinTheirRange)
 {
     AppSettings &s = settings();
-    const struct {
-        const char *key;
-        double stored;
-        double (AppSettings::*read)() const;
-        double expected;
-    } cases[] = {
+    const struct { const char *key; double stored; double (AppSettings::*read)() const; double expected; } cases[] = {
         {"lipOffsetX", 1e308, &AppSettings::lipOffsetX, 60},
         {"lipOffsetX", -1e308, &AppSettings::lipOffsetX, -60},
         {"lipOffsetY", -5, &AppSettings::lipOffsetY, 0},
@@ -429,11 +424,9 @@ TEST_F(AppSettingsTest, ADamagedFileSetAsideIsToldOnceWithWhereTheOldOneIs)
     EXPECT_EQ(notice.count(), 2);
 
     // A file cut short keeps what it still holds and says the rest was lost.
-    {
-        QFile cut(defaults->path());
-        ASSERT_TRUE(cut.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        cut.write(R"({"values": {"lipEar": {"type": "double", "value": 12}, "lipDr)");
-    }
+    QFile cut(defaults->path());
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_TRUE(cut.write(R"({"values": {"lipEar": {"type": "double", "value": 12}, "lipDr)") > 0 && cut.flush());
     testing::internal::CaptureStderr();
     UserDefaults partly(defaults->path());
     AppSettings p(&partly, &loginItem, permissions.get(), credentials.get(), &notifications);

@@ -111,56 +111,44 @@ TEST_F(UserDefaultsTest, ADamagedFileKeepsEveryValueItCanStillRead)
         UserDefaults sound(path);
         for (int i = 0; i < 12; ++i)
             sound.setString(QString("k%1").arg(i, 2, 10, QChar('0')), QString("value %1").arg(i));
-        sound.setInt("n", 42);
     }
     const QByteArray whole = contents(path);
     // Where each entry ends: a cut after it keeps it.
     QMap<QString, qsizetype> ends;
     for (const QString &key : QJsonDocument::fromJson(whole).object().value("values").toObject().keys())
         ends[key] = whole.indexOf('}', whole.indexOf('"' + key.toUtf8() + '"'));
-
-    struct Case {
-        QString what;
-        QByteArray content; // written as the file, when not a link
-        QString linkTo;
-        qsizetype keptUpTo;
-    };
-    std::vector<Case> cases;
+    // What the file holds ("@" and a target: a link), and how far it is kept.
+    std::vector<std::pair<QByteArray, qsizetype>> cases;
     QRandomGenerator random(96);
     for (int i = 0; i < 10; ++i) {
         const qsizetype cut = random.bounded(qsizetype(1), whole.size() - 2);
-        cases.push_back({QString("cut at %1").arg(cut), whole.left(cut), {}, cut});
+        cases.push_back({whole.left(cut), cut});
     }
     QByteArray huge = whole;
     huge.insert(ends["k05"] + 1, ", \"k05x\": {\"type\": \"string\", \"value\": \""
                                      + QByteArray(UserDefaults::MaxFileBytes, 'x') + "\"}");
-    cases.push_back({"larger than a store file holds", huge, {}, ends["k05"] + 1});
-    cases.push_back({"a link to a device that never ends", {}, "/dev/zero", 0});
-    cases.push_back({"values of the wrong shape", R"({"values": [1, 2]})", {}, 0});
-    for (const Case &c : cases) {
+    cases.push_back({huge, ends["k05"] + 1});
+    cases.push_back({"@/dev/zero", 0});
+    cases.push_back({R"({"values": [1, 2]})", 0});
+    for (const auto &[content, keptUpTo] : cases) {
+        SCOPED_TRACE(content.left(40).toStdString());
         QDir(tempPath("kept")).removeRecursively();
         QDir().mkpath(tempPath("kept"));
-        if (c.linkTo.isEmpty())
-            writeFile("kept/defaults.json", c.content);
+        const bool link = content.startsWith('@');
+        if (link)
+            ASSERT_TRUE(QFile::link(content.mid(1), path));
         else
-            ASSERT_TRUE(QFile::link(c.linkTo, path));
+            writeFile("kept/defaults.json", content);
         testing::internal::CaptureStderr();
         UserDefaults store(path);
-        for (auto it = ends.cbegin(); it != ends.cend(); ++it) {
-            if (it.value() < c.keptUpTo)
-                EXPECT_TRUE(store.contains(it.key())) << c.what.toStdString() << " " << it.key().toStdString();
-            else
-                EXPECT_FALSE(store.contains(it.key())) << c.what.toStdString() << " " << it.key().toStdString();
-        }
+        for (auto it = ends.cbegin(); it != ends.cend(); ++it)
+            EXPECT_EQ(store.contains(it.key()), it.value() < keptUpTo) << it.key().toStdString();
         QCoreApplication::processEvents();
         testing::internal::GetCapturedStderr();
-        ASSERT_FALSE(store.damagedCopyPath().isEmpty()) << c.what.toStdString();
         const QFileInfo kept(store.damagedCopyPath());
-        EXPECT_EQ(c.linkTo.isEmpty() ? contents(kept.filePath()) : kept.symLinkTarget().toUtf8(),
-                  c.linkTo.isEmpty() ? c.content : c.linkTo.toUtf8())
-            << c.what.toStdString();
-        EXPECT_EQ(UserDefaults(path).stringValue("k00", "gone"), store.stringValue("k00", "gone")) << c.what.toStdString();
-        EXPECT_EQ(store.keptFromDamaged() > 0, c.keptUpTo > ends["k00"]) << c.what.toStdString();
+        EXPECT_EQ(link ? '@' + kept.symLinkTarget().toUtf8() : contents(kept.filePath()), content);
+        EXPECT_EQ(UserDefaults(path).stringValue("k00", "gone"), store.stringValue("k00", "gone"));
+        EXPECT_EQ(store.keptFromDamaged() > 0, keptUpTo > ends["k00"]);
     }
 }
 

@@ -66,8 +66,7 @@ public:
     void seenShut(ReadResult::Status status)
     {
         keyring = status;
-        const auto watchers = shutWatchers;
-        for (const auto &fn : watchers)
+        for (const auto &fn : std::vector(shutWatchers))
             fn(status);
     }
     // The keyring unlocks or appears.
