@@ -1,5 +1,6 @@
 #include "canvas/canvascredentials.h"
 
+#include "core/storedfile.h"
 #include "core/userdefaults.h"
 
 #include <QFile>
@@ -96,11 +97,13 @@ void CanvasCredentialStore::removeLegacyTokenFile() const
 
 std::optional<QString> CanvasCredentialStore::readLegacyToken() const
 {
-    QFile file(m_legacyPath);
-    if (!file.open(QIODevice::ReadOnly))
+    // A token travels in a request header, which servers cap at 8 KB: a
+    // larger file (or a link to a device) holds none, and is not read through.
+    const StoredFile::Contents file = StoredFile::read(m_legacyPath, 8192);
+    if (file.state != StoredFile::State::Whole)
         return std::nullopt;
     QStringDecoder decoder(QStringDecoder::Utf8);
-    const QString text = QString(decoder.decode(file.readAll())).trimmed();
+    const QString text = QString(decoder.decode(file.data)).trimmed();
     if (decoder.hasError() || text.isEmpty())
         return std::nullopt;
     return text;
@@ -173,6 +176,15 @@ void CanvasCredentialStore::watchKeyring()
     if (std::exchange(m_watchingKeyring, true))
         return;
     QPointer<CanvasCredentialStore> self(this);
+    // The problem shown follows the keyring while it stays shut: one that
+    // went away is no longer said to be locked.
+    auto shut = [self](Keychain::Answer::Status status) {
+        if (!self || !self->m_watchingKeyring)
+            return;
+        const QString problem = status == Keychain::Answer::Status::NoKeyring ? NoKeyringText : KeyringLockedText;
+        if (std::exchange(self->m_keyringProblem, problem) != problem)
+            self->publish();
+    };
     m_keychain.whenOpen([self] {
         if (!self)
             return;
@@ -187,7 +199,7 @@ void CanvasCredentialStore::watchKeyring()
             if (self && self->m_state != TokenState::Unknown)
                 emit self->keyringOpened();
         });
-    });
+    }, std::move(shut));
 }
 
 QString CanvasCredentialStore::keptTokenSchool() const

@@ -44,7 +44,14 @@ void Keychain::remove(const QString &account, std::function<void(bool)> done) co
     m_store->deletePassword(Service, account, std::move(done));
 }
 
-void Keychain::whenOpen(std::function<void()> opened) const
+void Keychain::whenOpen(std::function<void()> opened, std::function<void(Answer::Status)> shut) const
 {
-    m_store->whenOpen(std::move(opened));
+    std::function<void(platform::ISecretStore::ReadResult::Status)> seen;
+    if (shut) {
+        seen = [shut = std::move(shut)](platform::ISecretStore::ReadResult::Status status) {
+            shut(status == platform::ISecretStore::ReadResult::Status::NoKeyring ? Answer::Status::NoKeyring
+                                                                                 : Answer::Status::Locked);
+        };
+    }
+    m_store->whenOpen(std::move(opened), std::move(seen));
 }

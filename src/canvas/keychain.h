@@ -31,8 +31,9 @@ public:
     void save(const QString &value, const QString &account, std::function<void(bool ok)> done) const;
     void remove(const QString &account, std::function<void(bool ok)> done) const;
     // After a Locked or NoKeyring answer: opened runs once the keyring is
-    // there and open.
-    void whenOpen(std::function<void()> opened) const;
+    // there and open; until then shut runs each time it is seen still shut,
+    // with Locked or NoKeyring.
+    void whenOpen(std::function<void()> opened, std::function<void(Answer::Status)> shut = {}) const;
 
 private:
     platform::ISecretStore *m_store;

@@ -2,6 +2,7 @@
 
 #include "core/atomicfile.h"
 #include "core/logging.h"
+#include "core/storedfile.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -135,23 +136,42 @@ QString UserDefaults::defaultPath()
 
 void UserDefaults::load()
 {
-    QFile file(m_path);
-    if (!file.exists())
+    const StoredFile::Contents file = StoredFile::read(m_path, MaxFileBytes);
+    switch (file.state) {
+    case StoredFile::State::Missing:
         return;
-    if (!file.open(QIODevice::ReadOnly)) {
-        qCWarning(lcCore) << "cannot read user defaults" << m_path << file.errorString();
+    case StoredFile::State::Unreadable:
+        qCWarning(lcCore) << "cannot read user defaults" << m_path;
         m_unreadableOnDisk = true;
         return;
+    case StoredFile::State::NotAFile:
+    case StoredFile::State::TooLarge:
+    case StoredFile::State::Whole:
+        break;
     }
     QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
-    if (error.error != QJsonParseError::NoError || !doc.isObject()) {
-        qCWarning(lcCore) << "user defaults file is damaged, starting empty:" << m_path;
+    const QJsonDocument doc = file.state == StoredFile::State::Whole ? QJsonDocument::fromJson(file.data, &error)
+                                                                     : QJsonDocument();
+    QJsonObject values;
+    const bool whole = file.state == StoredFile::State::Whole && error.error == QJsonParseError::NoError
+                       && doc.isObject()
+                       && (!doc.object().contains("values") || doc.object().value("values").isObject());
+    if (whole) {
+        const QJsonObject root = doc.object();
+        values = root.value("values").toObject();
+        // A newer version may keep more than values; it gets them back.
+        m_foreignRoot = root;
+        m_foreignRoot.remove("values");
+    } else {
+        // Every value that can still be read keeps it; the rest read as
+        // their defaults. The file is set aside and written anew at once, so
+        // that the user hears of it once, not at every start.
+        values = StoredFile::salvageMembers(file.data, QStringLiteral("values"));
+        qCWarning(lcCore) << "user defaults file is damaged, keeping" << values.size() << "values of it:" << m_path;
         m_unreadableOnDisk = true;
-        return;
+        m_keptFromDamaged = values.size();
+        scheduleSave();
     }
-    const QJsonObject root = doc.object();
-    const QJsonObject values = root.value("values").toObject();
     for (auto it = values.begin(); it != values.end(); ++it) {
         const QVariant v = decode(it.value());
         if (v.isValid())
@@ -159,9 +179,6 @@ void UserDefaults::load()
         else
             m_foreignValues.insert(it.key(), it.value());
     }
-    // A newer version may keep more than values; it gets them back.
-    m_foreignRoot = root;
-    m_foreignRoot.remove("values");
 }
 
 UserDefaults::Type UserDefaults::typeOf(const QString &key) const
@@ -329,15 +346,21 @@ bool UserDefaults::keepDamagedCopy()
 
 bool keepDamagedFile(const QString &path, const QString &copyDir, QString *keptAt)
 {
-    if (!QFile::exists(path))
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
         return true;
-    const QString dir = copyDir.isEmpty() ? QFileInfo(path).absolutePath() : copyDir;
-    const QString stem = dir + QLatin1Char('/') + QFileInfo(path).fileName() + QStringLiteral(".damaged-")
+    const QString dir = copyDir.isEmpty() ? info.absolutePath() : copyDir;
+    const QString stem = dir + QLatin1Char('/') + info.fileName() + QStringLiteral(".damaged-")
                          + QDateTime::currentDateTimeUtc().toString("yyyyMMddHHmmss");
     QString keep = stem;
-    for (int n = 1; QFileInfo::exists(keep); ++n)
+    for (int n = 1; QFileInfo::exists(keep) || QFileInfo(keep).isSymLink(); ++n)
         keep = stem + QLatin1Char('-') + QString::number(n);
-    if (QFile::copy(path, keep)) {
+    // A regular file of a size a store reads is copied. Anything else is
+    // moved aside whole, in one step that reads nothing: a link to a device
+    // (copying it would never end), a pipe, a folder, a file of gigabytes.
+    // Never by a copy in disguise: a move to another disk fails instead.
+    const bool copy = info.isFile() && info.size() <= MaxDamagedCopyBytes;
+    if (copy ? QFile::copy(path, keep) : QDir().rename(path, keep)) {
         if (keptAt)
             *keptAt = keep;
         return true;

@@ -16,9 +16,11 @@
 //   no change notice.
 // - The changes of one turn of the event loop reach the disk together, in
 //   one atomic write, right after that turn (or at flush() or destruction).
-// - A file that cannot be parsed reads as empty and stays untouched until
-//   the next write, which first keeps a copy of it; when no copy can be
-//   made, the damaged file is not replaced.
+// - The file is read only when it is a regular file of at most MaxFileBytes.
+//   One that is not (cut short, spoilt, endless, too large) keeps every value
+//   that can still be read; the rest read as their fallbacks. It is replaced
+//   right after the turn that read it, by a write that first keeps a copy of
+//   it; when no copy can be made, the damaged file is not replaced.
 // - What this version does not understand (an entry of a type it does not
 //   know, a key beside "values") reads as nothing but is written back as it
 //   was, until this version writes or removes that key.
@@ -33,6 +35,10 @@ public:
     explicit UserDefaults(const QString &path = QString(), QObject *parent = nullptr,
                           const QString &damagedCopyDir = QString());
     ~UserDefaults() override;
+
+    // The most a store file holds: far more than any settings take, little
+    // enough to read at every start without the user noticing.
+    static constexpr qint64 MaxFileBytes = 4 * 1024 * 1024;
 
     static QString defaultPath();
     QString path() const { return m_path; }
@@ -60,6 +66,8 @@ public:
     bool lastWriteSucceeded() const { return m_lastWriteOk; }
     // Where the copy of a damaged file was kept; empty while none was made.
     QString damagedCopyPath() const { return m_damagedCopyPath; }
+    // How many values a damaged file still gave; 0 for a sound one.
+    int keptFromDamaged() const { return m_keptFromDamaged; }
 
 signals:
     void changed(const QString &key);
@@ -90,13 +98,17 @@ private:
     bool m_saveQueued = false;
     bool m_unreadableOnDisk = false;
     bool m_lastWriteOk = true;
+    int m_keptFromDamaged = 0;
 };
 
 // The store's Bool for key, or fallback when nothing is stored.
 bool defaultsBool(const UserDefaults &defaults, const QString &key, bool fallback);
 
-// Copies a file that could not be read as "<name>.damaged-<UTC time>" into
-// copyDir (beside it when empty), before anything is written over it. True
-// when the file is missing or was copied; keptAt then names the copy, if one
-// was made.
+// Keeps a file that could not be read as "<name>.damaged-<UTC time>" in
+// copyDir (beside it when empty), before anything is written over it: a
+// copy of a regular file of at most MaxDamagedCopyBytes, the thing itself
+// moved there otherwise (a link, a device, a pipe, a larger file). True when
+// nothing was there or it was kept; keptAt then names what was kept, if
+// anything.
+inline constexpr qint64 MaxDamagedCopyBytes = 64 * 1024 * 1024;
 bool keepDamagedFile(const QString &path, const QString &copyDir = QString(), QString *keptAt = nullptr);

@@ -1,69 +1,72 @@
 #include "media/voicememoindex.h"
 
 #include "core/atomicfile.h"
+#include "core/storedfile.h"
 
-#include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <algorithm>
 
 namespace VoiceMemoIndex {
 
 namespace {
 
-QHash<QString, StoredMeta> entriesOf(const QJsonDocument &doc)
+// Every entry of the items object, each field that has the wrong type (or
+// is missing) taking its default: the file's own name, no note, not a
+// favourite. damaged is set when something was there that could not be
+// read, so that the file is kept before it is written anew.
+QHash<QString, StoredMeta> entriesOf(const QJsonObject &items, bool &damaged)
 {
-    QHash<QString, StoredMeta> items;
-    const QJsonValue all = doc.object().value(QStringLiteral("items"));
-    if (!all.isObject())
-        return items;
-    const QJsonObject object = all.toObject();
-    for (auto it = object.begin(); it != object.end(); ++it) {
-        const QJsonObject entry = it.value().toObject();
-        const QJsonValue name = entry.value(QStringLiteral("name"));
-        const QJsonValue note = entry.value(QStringLiteral("note"));
-        const QJsonValue favorite = entry.value(QStringLiteral("favorite"));
-        if (!name.isString() || !note.isString() || !favorite.isBool())
+    QHash<QString, StoredMeta> found;
+    for (auto it = items.begin(); it != items.end(); ++it) {
+        if (!it.value().isObject()) {
+            damaged = true;
             continue;
-        items.insert(it.key(), StoredMeta{name.toString(), note.toString(), favorite.toBool()});
+        }
+        const QJsonObject entry = it.value().toObject();
+        const auto field = [&](const char *key, QJsonValue::Type type) {
+            const QJsonValue value = entry.value(QLatin1String(key));
+            if (value.type() == type)
+                return value;
+            damaged = damaged || !value.isUndefined();
+            return QJsonValue();
+        };
+        const QJsonValue name = field("name", QJsonValue::String);
+        const QJsonValue note = field("note", QJsonValue::String);
+        const QJsonValue favorite = field("favorite", QJsonValue::Bool);
+        found.insert(it.key(), StoredMeta{name.isString() ? name.toString() : QFileInfo(it.key()).completeBaseName(),
+                                          note.toString(), favorite.toBool()});
     }
-    return items;
-}
-
-// The whole entries of a file cut off (or spoilt) part way: the text up to
-// the last entry that ends before the damage, closed again.
-QHash<QString, StoredMeta> salvage(const QByteArray &text, qsizetype damageAt)
-{
-    constexpr int MaxTries = 400;
-    qsizetype end = std::min(damageAt, text.size());
-    for (int tries = 0; tries < MaxTries; ++tries) {
-        end = text.lastIndexOf('}', end - 1);
-        if (end < 0)
-            break;
-        const QJsonDocument doc = QJsonDocument::fromJson(text.left(end + 1) + "}}");
-        if (doc.isObject())
-            return entriesOf(doc);
-    }
-    return {};
+    return found;
 }
 
 } // namespace
 
 QHash<QString, StoredMeta> read(const QString &path, bool *damaged)
 {
+    bool spoilt = false;
+    const StoredFile::Contents file = StoredFile::read(path, MaxBytes);
+    QHash<QString, StoredMeta> items;
+    if (file.state == StoredFile::State::Whole || file.state == StoredFile::State::TooLarge) {
+        QJsonParseError error{};
+        const QJsonDocument doc = file.state == StoredFile::State::Whole
+                                      ? QJsonDocument::fromJson(file.data, &error)
+                                      : QJsonDocument();
+        const QJsonValue all = doc.object().value(QStringLiteral("items"));
+        if (doc.isObject() && error.error == QJsonParseError::NoError && (all.isObject() || all.isUndefined())) {
+            items = entriesOf(all.toObject(), spoilt);
+        } else {
+            // Cut off or spoilt part way: the entries that are whole.
+            spoilt = true;
+            items = entriesOf(StoredFile::salvageMembers(file.data, QStringLiteral("items")), spoilt);
+        }
+    } else if (file.state != StoredFile::State::Missing) {
+        // Not a file, or one that cannot be read: nothing of it is known.
+        spoilt = true;
+    }
     if (damaged)
-        *damaged = false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray text = file.readAll();
-    QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(text, &error);
-    if (error.error == QJsonParseError::NoError && doc.isObject())
-        return entriesOf(doc);
-    if (damaged)
-        *damaged = true;
-    return salvage(text, error.error == QJsonParseError::NoError ? text.size() : error.offset);
+        *damaged = spoilt;
+    return items;
 }
 
 bool write(const QString &path, const QHash<QString, StoredMeta> &items)

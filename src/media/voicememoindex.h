@@ -15,10 +15,16 @@ struct StoredMeta {
 namespace VoiceMemoIndex {
 inline const QString FileName = QStringLiteral("meta.json");
 
-// The entries that are whole; an entry lacking a key or with a value of the
-// wrong type is skipped alone. Empty when the file is missing or unreadable.
-// A file that is not whole JSON (cut off, say) sets damaged and gives the
-// entries that end before the damage.
+// The most an index holds: thousands of recordings with long notes.
+inline constexpr qint64 MaxBytes = 8 * 1024 * 1024;
+
+// Every entry it can read; a field of the wrong type (or missing) takes its
+// default (the recording's own name, no note, not a favourite). Empty when
+// the file is missing. damaged is set when anything in it could not be
+// read: a file cut off or spoilt (the entries that end before the damage
+// are given), larger than MaxBytes (those within it), not a regular file,
+// unreadable, or holding values of the wrong type. Such a file is to be
+// kept before it is written anew.
 QHash<QString, StoredMeta> read(const QString &path, bool *damaged = nullptr);
 // Replaces the file as a whole, compactly. False when it could not be written.
 bool write(const QString &path, const QHash<QString, StoredMeta> &items);

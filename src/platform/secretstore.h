@@ -37,8 +37,15 @@ public:
     virtual void deletePassword(const QString &service, const QString &account, DoneCallback done) = 0;
     // After a read said Locked or NoKeyring: opened is called once a read
     // could get through without a prompt (the keyring was unlocked, or a
-    // secret service appeared). A store that cannot tell never calls it.
-    virtual void whenOpen(std::function<void()> opened) { (void)opened; }
+    // secret service appeared). Until then shut, when given, is told each
+    // time the keyring is seen still shut, as Locked or as NoKeyring (its
+    // service went away, or came back locked). A store that cannot tell
+    // never calls either.
+    virtual void whenOpen(std::function<void()> opened, std::function<void(ReadResult::Status)> shut = {})
+    {
+        (void)opened;
+        (void)shut;
+    }
 };
 
 } // namespace platform

@@ -163,9 +163,12 @@ bool ClipboardStore::looksSecret(const QString &input)
     const QStringList chars = graphemes(text.toString());
     const auto count = chars.size();
     if (count >= 32) {
+        // "~" too: Canvas's own tokens are digits, "~", then 64 letters and
+        // digits, and the rules above mean to keep those out.
         const bool tokenLike = std::all_of(chars.begin(), chars.end(), [](const QString &c) {
             const char32_t cp = firstCodePoint(c);
-            return QChar::isLetter(cp) || QChar::isNumber(cp) || cp == U'-' || cp == U'_' || cp == U'.';
+            return QChar::isLetter(cp) || QChar::isNumber(cp) || cp == U'-' || cp == U'_' || cp == U'.'
+                   || cp == U'~';
         });
         if (tokenLike)
             return true;

@@ -101,19 +101,21 @@ AppSettings::AppSettings(UserDefaults *defaults, platform::ILoginItem *loginItem
 #define PAVLET_SETTER(ArgType, name, setter, key, write) \
     void AppSettings::setter(ArgType value) \
     { \
-        const bool changed = !(name() == value); \
+        const auto before = name(); \
         m_defaults->write(QStringLiteral(key), value); \
-        if (changed) \
+        if (!(name() == before)) \
             emit name##Changed(); \
     }
 #define PAVLET_BOOL(name, setter, key, fallback) \
     PAVLET_OPTION(bool, bool, name, setter, key, fallback, boolValue, setBool)
-// A damaged file may hold NaN or infinity: such a number reads as the default.
-#define PAVLET_DOUBLE(name, setter, key, fallback) \
+// A number reads within the range the island editor gives it, so that a
+// damaged or hand-edited file never puts the island off every screen; NaN
+// or infinity reads as the default.
+#define PAVLET_DOUBLE(name, setter, key, fallback, low, high) \
     double AppSettings::name() const \
     { \
         const double value = m_defaults->doubleValue(QStringLiteral(key), fallback); \
-        return std::isfinite(value) ? value : fallback; \
+        return std::isfinite(value) ? std::clamp<double>(value, low, high) : fallback; \
     } \
     PAVLET_SETTER(double, name, setter, key, setDouble)
 #define PAVLET_STRING(name, setter, key) \
@@ -148,15 +150,15 @@ PAVLET_BOOL(clipboardHideEmpty, setClipboardHideEmpty, "clipboardHideEmpty", fal
 PAVLET_BOOL(bluetoothHideEmpty, setBluetoothHideEmpty, "bluetoothHideEmpty", false)
 PAVLET_BOOL(playerShowAlbum, setPlayerShowAlbum, "playerShowAlbum", true)
 PAVLET_BOOL(hideNotchVersion, setHideNotchVersion, "hideNotchVersion", false)
-PAVLET_DOUBLE(lipOffsetX, setLipOffsetX, "lipOffsetX", 0)
-PAVLET_DOUBLE(lipOffsetY, setLipOffsetY, "lipOffsetY", 0)
-PAVLET_DOUBLE(lipDrop, setLipDrop, "lipDrop", 16)
-PAVLET_DOUBLE(lipCornerRadius, setLipCornerRadius, "lipCornerRadius", 10)
-PAVLET_DOUBLE(lipEar, setLipEar, "lipEar", 32)
+PAVLET_DOUBLE(lipOffsetX, setLipOffsetX, "lipOffsetX", 0, -60, 60)
+PAVLET_DOUBLE(lipOffsetY, setLipOffsetY, "lipOffsetY", 0, 0, 80)
+PAVLET_DOUBLE(lipDrop, setLipDrop, "lipDrop", 16, 2, 28)
+PAVLET_DOUBLE(lipCornerRadius, setLipCornerRadius, "lipCornerRadius", 10, 0, 22)
+PAVLET_DOUBLE(lipEar, setLipEar, "lipEar", 32, -60, 64)
 PAVLET_BOOL(showDropShadow, setShowDropShadow, "showDropShadow", false)
 PAVLET_STRING(chromeIconOrder, setChromeIconOrder, "chromeIconOrder")
-PAVLET_DOUBLE(expandedOffsetX, setExpandedOffsetX, "expandedOffsetX", 0)
-PAVLET_DOUBLE(expandedOffsetY, setExpandedOffsetY, "expandedOffsetY", 0)
+PAVLET_DOUBLE(expandedOffsetX, setExpandedOffsetX, "expandedOffsetX", 0, -60, 60)
+PAVLET_DOUBLE(expandedOffsetY, setExpandedOffsetY, "expandedOffsetY", 0, 0, 80)
 PAVLET_BOOL(floatingIsland, setFloatingIsland, "floatingIsland", true)
 PAVLET_BOOL(includeInScreenCapture, setIncludeInScreenCapture, "includeInScreenCapture", false)
 PAVLET_BOOL(useCustomAccent, setUseCustomAccent, "useCustomAccent", false)
@@ -189,7 +191,7 @@ QColor AppSettings::customAccent() const
     float rgb[3];
     for (int i = 0; i < 3; ++i) {
         const double value = m_defaults->doubleValue(QLatin1String(accentChannels[i].key), accentChannels[i].fallback);
-        rgb[i] = float(std::isfinite(value) ? value : accentChannels[i].fallback);
+        rgb[i] = float(std::isfinite(value) ? std::clamp(value, 0.0, 1.0) : accentChannels[i].fallback);
     }
     return QColor::fromRgbF(rgb[0], rgb[1], rgb[2], 1.0f);
 }
@@ -270,6 +272,10 @@ QString AppSettings::resetNotice() const
 {
     if (m_resetNoticeSeen || m_defaults->damagedCopyPath().isEmpty())
         return {};
+    if (m_defaults->keptFromDamaged() > 0)
+        return QStringLiteral("Some of your settings could not be read, so Pavlet started those over with its "
+                              "defaults. The old file is kept at ")
+               + m_defaults->damagedCopyPath() + QLatin1Char('.');
     return QStringLiteral("Your settings could not be read, so Pavlet started over with its defaults. The old file "
                           "is kept at ")
            + m_defaults->damagedCopyPath() + QLatin1Char('.');

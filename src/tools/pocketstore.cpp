@@ -3,6 +3,7 @@
 #include "core/atomicfile.h"
 #include "core/clock.h"
 #include "core/executor.h"
+#include "core/storedfile.h"
 #include "core/userdefaults.h"
 #include "platform/clipboard.h"
 #include "platform/filecopy.h"
@@ -701,8 +702,10 @@ Loaded loadPocket(const QString &folder, const QString &work, const QString &ind
     QDir().mkpath(folder);
     QDir().mkpath(work);
     std::error_code ec;
+    const std::string damagedIndex = fsPath(index).filename().string() + ".damaged-";
     for (fs::directory_iterator it(fsPath(work), ec), end; !ec && it != end; it.increment(ec)) {
-        if (it->path().filename() != fsPath(index).filename()) {
+        const std::string name = it->path().filename().string();
+        if (name != fsPath(index).filename() && name.rfind(damagedIndex, 0) != 0) {
             std::error_code ignored;
             fs::remove_all(it->path(), ignored);
         }
@@ -711,10 +714,25 @@ Loaded loadPocket(const QString &folder, const QString &work, const QString &ind
     bool wordy = false;
     bool fromEarlier = false;
     QList<PocketItem> listed;
-    QFile file(index);
-    if (file.open(QIODevice::ReadOnly)) {
-        listed = readLog(file.readAll(), wordy);
-    } else if (!earlier.isEmpty()) {
+    // Within its bound, and only from a regular file: a link to a device
+    // would never end. One larger lists the changes within the bound; one
+    // that is no file lists nothing. Either is kept aside before the index
+    // is written anew, the older kept copy giving way to the newer.
+    const StoredFile::Contents file = StoredFile::read(index, PocketStore::MaxIndexBytes);
+    if (file.damaged()) {
+        std::error_code listing;
+        for (fs::directory_iterator it(fsPath(work), listing), end; !listing && it != end; it.increment(listing)) {
+            if (it->path().filename().string().rfind(damagedIndex, 0) == 0) {
+                std::error_code ignored;
+                fs::remove_all(it->path(), ignored);
+            }
+        }
+        keepDamagedFile(index);
+        wordy = true;
+    }
+    if (file.state == StoredFile::State::Whole || file.state == StoredFile::State::TooLarge) {
+        listed = readLog(file.data, wordy);
+    } else if (file.state != StoredFile::State::NotAFile && !earlier.isEmpty()) {
         if (const auto decoded = PocketStore::decodeIndex(earlier)) {
             listed = *decoded;
             fromEarlier = true;

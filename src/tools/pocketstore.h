@@ -125,6 +125,8 @@ public:
     static inline const QString IndexKey = QStringLiteral("pavlet.pocket.index");
     // The most addresses one drop or "Clipboard" takes; more are said.
     static constexpr int MaxTake = 100000;
+    // The most of its index a start reads: far more than MaxTake items take.
+    static constexpr qint64 MaxIndexBytes = 64 * 1024 * 1024;
     // Address lists up to this many lines are read at once, so that a drop
     // is answered knowing what was there.
     static constexpr int SmallList = 1000;

@@ -1,5 +1,6 @@
 #include "appfixture.h"
 #include "core/appnotifications.h"
+#include "style/palette.h"
 #include "fakes/fakewindowparts.h"
 #include "home/homemodel.h"
 #include "notch/islandeditcontroller.h"
@@ -15,6 +16,7 @@
 #include <QMetaProperty>
 #include <QSignalSpy>
 #include <QTimeZone>
+#include <cmath>
 
 using AppSettingsTest = AppFixture;
 
@@ -36,6 +38,31 @@ TEST_F(AppSettingsTest, FreshInstallReadsDefaultsWithoutWritingOptions)
     ASSERT_EQ(s.clocks().size(), 3);
     EXPECT_EQ(s.clocks()[0].label, "Pacific");
     EXPECT_EQ(s.clocks()[2].timeZone, "Europe/London");
+}
+
+// Numbers from a damaged or hand-edited file read within the range the
+// island editor gives them, so that the island stays on a screen; one that
+// is no number reads as the default.
+TEST_F(AppSettingsTest, StoredNumbersReadWithinTheirRange)
+{
+    AppSettings &s = settings();
+    const struct { const char *key; double stored; double (AppSettings::*read)() const; double expected; } cases[] = {
+        {"lipOffsetX", 1e308, &AppSettings::lipOffsetX, 60},
+        {"lipOffsetX", -1e308, &AppSettings::lipOffsetX, -60},
+        {"lipOffsetY", -5, &AppSettings::lipOffsetY, 0},
+        {"expandedOffsetX", std::nan(""), &AppSettings::expandedOffsetX, 0},
+        {"expandedOffsetY", 1e308, &AppSettings::expandedOffsetY, 80},
+        {"lipDrop", 40, &AppSettings::lipDrop, 28},
+        {"lipEar", -80, &AppSettings::lipEar, -60},
+        {"lipCornerRadius", INFINITY, &AppSettings::lipCornerRadius, 10},
+    };
+    for (const auto &c : cases) {
+        defaults->setDouble(c.key, c.stored);
+        EXPECT_DOUBLE_EQ((s.*c.read)(), c.expected) << c.key << " " << c.stored;
+    }
+    defaults->setDouble("customAccentR", -3);
+    defaults->setDouble("customAccentG", 7);
+    EXPECT_EQ(s.customAccent(), QColor::fromRgbF(0, 1, float(Palette::defaultAccent.b)));
 }
 
 TEST_F(AppSettingsTest, OptionsPersistUnderTheirKeysAndSendTheirOwnNotice)
@@ -395,6 +422,18 @@ TEST_F(AppSettingsTest, ADamagedFileSetAsideIsToldOnceWithWhereTheOldOneIs)
     s.dismissResetNotice();
     EXPECT_TRUE(s.resetNotice().isEmpty());
     EXPECT_EQ(notice.count(), 2);
+
+    // A file cut short keeps what it still holds and says the rest was lost.
+    QFile cut(defaults->path());
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_TRUE(cut.write(R"({"values": {"lipEar": {"type": "double", "value": 12}, "lipDr)") > 0 && cut.flush());
+    testing::internal::CaptureStderr();
+    UserDefaults partly(defaults->path());
+    AppSettings p(&partly, &loginItem, permissions.get(), credentials.get(), &notifications);
+    ASSERT_TRUE(partly.flush());
+    testing::internal::GetCapturedStderr();
+    EXPECT_DOUBLE_EQ(p.lipEar(), 12);
+    EXPECT_TRUE(p.resetNotice().startsWith("Some of your settings could not be read")) << p.resetNotice().toStdString();
 
     // A sound file has nothing to tell.
     EXPECT_TRUE(settings().resetNotice().isEmpty());

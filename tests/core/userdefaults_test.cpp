@@ -1,14 +1,17 @@
 #include "core/userdefaults.h"
 #include "support/pavlettest.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <limits>
+#include <vector>
 
 class UserDefaultsTest : public PavletTest {
 protected:
@@ -96,6 +99,57 @@ TEST_F(UserDefaultsTest, DamagedFileReadsEmptyAndIsKeptBeforeTheFirstWrite)
     ASSERT_EQ(kept.size(), 1);
     EXPECT_EQ(contents(tempPath("broken/" + kept.first())), QByteArray("{ this is not json"));
     EXPECT_EQ(UserDefaults(path).stringValue("k"), "v");
+}
+
+// A file cut short, endless, too large or of the wrong shape: every value
+// whose entry is whole still reads, the rest read as their fallbacks, and
+// right after the start the damaged file is set aside and written anew.
+TEST_F(UserDefaultsTest, ADamagedFileKeepsEveryValueItCanStillRead)
+{
+    const QString path = tempPath("kept/defaults.json");
+    {
+        UserDefaults sound(path);
+        for (int i = 0; i < 12; ++i)
+            sound.setString(QString("k%1").arg(i, 2, 10, QChar('0')), QString("value %1").arg(i));
+    }
+    const QByteArray whole = contents(path);
+    // Where each entry ends: a cut after it keeps it.
+    QMap<QString, qsizetype> ends;
+    for (const QString &key : QJsonDocument::fromJson(whole).object().value("values").toObject().keys())
+        ends[key] = whole.indexOf('}', whole.indexOf('"' + key.toUtf8() + '"'));
+    // What the file holds ("@" and a target: a link), and how far it is kept.
+    std::vector<std::pair<QByteArray, qsizetype>> cases;
+    QRandomGenerator random(96);
+    for (int i = 0; i < 10; ++i) {
+        const qsizetype cut = random.bounded(qsizetype(1), whole.size() - 2);
+        cases.push_back({whole.left(cut), cut});
+    }
+    QByteArray huge = whole;
+    huge.insert(ends["k05"] + 1, ", \"k05x\": {\"type\": \"string\", \"value\": \""
+                                     + QByteArray(UserDefaults::MaxFileBytes, 'x') + "\"}");
+    cases.push_back({huge, ends["k05"] + 1});
+    cases.push_back({"@/dev/zero", 0});
+    cases.push_back({R"({"values": [1, 2]})", 0});
+    for (const auto &[content, keptUpTo] : cases) {
+        SCOPED_TRACE(content.left(40).toStdString());
+        QDir(tempPath("kept")).removeRecursively();
+        QDir().mkpath(tempPath("kept"));
+        const bool link = content.startsWith('@');
+        if (link)
+            ASSERT_TRUE(QFile::link(content.mid(1), path));
+        else
+            writeFile("kept/defaults.json", content);
+        testing::internal::CaptureStderr();
+        UserDefaults store(path);
+        for (auto it = ends.cbegin(); it != ends.cend(); ++it)
+            EXPECT_EQ(store.contains(it.key()), it.value() < keptUpTo) << it.key().toStdString();
+        QCoreApplication::processEvents();
+        testing::internal::GetCapturedStderr();
+        const QFileInfo kept(store.damagedCopyPath());
+        EXPECT_EQ(link ? '@' + kept.symLinkTarget().toUtf8() : contents(kept.filePath()), content);
+        EXPECT_EQ(UserDefaults(path).stringValue("k00", "gone"), store.stringValue("k00", "gone"));
+        EXPECT_EQ(store.keptFromDamaged() > 0, keptUpTo > ends["k00"]);
+    }
 }
 
 TEST_F(UserDefaultsTest, ADamagedFileThatCannotBeCopiedIsNotReplaced)

@@ -55,11 +55,25 @@ public:
             done(!unavailable);
         });
     }
-    void whenOpen(std::function<void()> opened) override { openWaiters.push_back(std::move(opened)); }
+    void whenOpen(std::function<void()> opened, std::function<void(ReadResult::Status)> shut = {}) override
+    {
+        openWaiters.push_back(std::move(opened));
+        if (shut)
+            shutWatchers.push_back(std::move(shut));
+    }
+    // The watch sees the keyring still shut, now as status (Locked or
+    // NoKeyring): reads say so from now on.
+    void seenShut(ReadResult::Status status)
+    {
+        keyring = status;
+        for (const auto &fn : std::vector(shutWatchers))
+            fn(status);
+    }
     // The keyring unlocks or appears.
     void open()
     {
         keyring = ReadResult::Status::Found;
+        shutWatchers.clear();
         for (auto &fn : std::exchange(openWaiters, {}))
             fn();
     }
@@ -78,6 +92,7 @@ public:
     // Locked or NoKeyring: what every read says, until open().
     ReadResult::Status keyring = ReadResult::Status::Found;
     std::vector<std::function<void()>> openWaiters;
+    std::vector<std::function<void(ReadResult::Status)>> shutWatchers;
     bool hold = false;
     int answerAfterMs = 0;
     std::vector<std::function<void()>> held;

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
@@ -199,21 +200,35 @@ TEST_F(VoiceMemoTest, ListingPrunesAndAddsIndexEntries)
     EXPECT_EQ(items.value("c.m4a").toObject(), (QJsonObject{{"name", "c"}, {"note", ""}, {"favorite", false}}));
 }
 
-TEST_F(VoiceMemoTest, OneBadIndexEntryLosesOnlyItself)
+// A field of the wrong type loses only itself, and the file is kept aside
+// before it is written anew; so is one that is no file at all.
+TEST_F(VoiceMemoTest, OneBadIndexFieldLosesOnlyItselfAndTheFileIsKept)
 {
-    addFiles({"a.m4a", "b.m4a"});
+    addFiles({"a.m4a", "b.m4a", "c.m4a"});
     writeIndex(R"({"items":{"a.m4a":{"name":"Kept","note":"still here","favorite":true},)"
-               R"("b.m4a":{"name":"Broken"}}})");
+               R"("b.m4a":{"name":"Broken"},"c.m4a":{"name":5,"note":"a note","favorite":"yes"}}})");
     auto engine = makeEngine();
     EXPECT_EQ(memo(*engine, "a.m4a").name, "Kept");
     EXPECT_EQ(memo(*engine, "a.m4a").note, "still here");
     EXPECT_TRUE(memo(*engine, "a.m4a").favorite);
-    EXPECT_EQ(memo(*engine, "b.m4a").name, "b");
-    EXPECT_EQ(index().value("a.m4a").toObject().value("name").toString(), "Kept");
+    EXPECT_EQ(memo(*engine, "b.m4a").name, "Broken");
+    EXPECT_EQ(memo(*engine, "c.m4a").name, "c");
+    EXPECT_EQ(memo(*engine, "c.m4a").note, "a note");
+    EXPECT_FALSE(memo(*engine, "c.m4a").favorite);
+    EXPECT_EQ(index().value("c.m4a").toObject().value("note").toString(), "a note");
+    EXPECT_EQ(QDir(memos()).entryList({"meta.json.damaged-*"}).size(), 1);
 
     writeIndex("not json");
     engine->reload();
     EXPECT_EQ(memo(*engine, "a.m4a").name, "a") << "an unreadable file counts as empty";
+
+    // A link to a device that never ends is not read but set aside.
+    const QString indexPath = QDir(memos()).filePath("meta.json");
+    ASSERT_TRUE(QFile::remove(indexPath) && QFile::link("/dev/zero", indexPath));
+    engine->reload();
+    EXPECT_EQ(memo(*engine, "c.m4a").name, "c");
+    EXPECT_TRUE(QFileInfo(indexPath).isFile() && !QFileInfo(indexPath).isSymLink());
+    EXPECT_EQ(QDir(memos()).entryList({"meta.json.damaged-*"}, QDir::System | QDir::Files).size(), 3);
 }
 
 // An index cut off after a whole entry keeps that entry, and a copy of the

@@ -123,6 +123,10 @@ TEST(ClipboardStoreTest, LooksSecret)
         {"ghp_abc", true},
         {"abcdefghij-ABCDEFGHIJ.0123456789_abcdefghij", true},
         {"Tr0ub4dorXyzzy12", true},
+        // A Canvas access token as Canvas makes them.
+        {"7~Jm4qT2vXo9LrC8sB1nWd6KyEa3HuPf5ZgQi0Nt7VbMc2Rx4Sl8Ow1Dj6Ye9Uk3Ah", true},
+        {"  12345~abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789ab\n", true},
+        {"~/notes/today.txt", false},
         {"bearer lower case is fine", false},
         {"abcdef0123456789", false},
         {"this sentence has forty characters in it", false},

@@ -407,6 +407,16 @@ TEST_F(PocketTest, AfterARestartTheListIsWhatThePocketHolds)
     EXPECT_TRUE(defaults->dataValue(PocketStore::IndexKey).isEmpty());
     EXPECT_TRUE(QFile::exists(PocketStore::indexPath(pocketFolder())));
 
+    // An index that is a link to a device that never ends is not read: the
+    // start lists what the folder holds and sets the link aside.
+    ASSERT_TRUE(QFile::remove(PocketStore::indexPath(pocketFolder())));
+    ASSERT_TRUE(QFile::link("/dev/zero", PocketStore::indexPath(pocketFolder())));
+    QStringList listed = filenames(*make());
+    listed.sort();
+    EXPECT_EQ(listed, (QStringList{"a.txt", "late.txt"}));
+    EXPECT_TRUE(QFileInfo(PocketStore::indexPath(pocketFolder())).isFile());
+    EXPECT_EQ(QDir(work).entryList({"index.damaged-*"}, QDir::System).size(), 1);
+
     // Killed at any moment of a drop: after the restart the copy is either
     // listed and whole or neither listed nor left.
     QFile big(tempPath("src/big.bin"));

@@ -69,9 +69,11 @@ HelperSecretStore::HelperSecretStore(const QString &helper, int readTimeoutMs, i
     connect(&m_watch, &QTimer::timeout, this, &HelperSecretStore::lookWhetherOpen);
 }
 
-void HelperSecretStore::whenOpen(std::function<void()> opened)
+void HelperSecretStore::whenOpen(std::function<void()> opened, std::function<void(ReadResult::Status)> shut)
 {
     m_whenOpen.push_back(std::move(opened));
+    if (shut)
+        m_whileShut.push_back(std::move(shut));
     if (!m_watch.isActive() && !m_looking)
         m_watch.start();
 }
@@ -83,10 +85,20 @@ void HelperSecretStore::lookWhetherOpen()
     run({QStringLiteral("state")}, {}, m_changeTimeoutMs, [this](const std::optional<QByteArray> &output) {
         m_looking = false;
         if (output != QByteArrayLiteral("open\n")) {
-            if (!m_whenOpen.empty())
-                m_watch.start();
+            if (m_whenOpen.empty())
+                return;
+            m_watch.start();
+            // Said as the keyring is now: a keyring that went away is no
+            // longer locked, and one that came back locked is no longer gone.
+            const ReadResult seen = parseSecretRead(output);
+            if (seen.status == ReadResult::Status::Locked || seen.status == ReadResult::Status::NoKeyring) {
+                const auto told = m_whileShut;
+                for (const auto &shut : told)
+                    shut(seen.status);
+            }
             return;
         }
+        m_whileShut.clear();
         const auto waiting = std::exchange(m_whenOpen, {});
         for (const std::function<void()> &opened : waiting)
             opened();

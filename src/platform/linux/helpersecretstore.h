@@ -21,7 +21,8 @@ namespace platform {
 // when the helper says the keyring is locked (its unlock prompt is up), any
 // call waits up to promptTimeoutMs for the user. After a read that found the
 // keyring locked or missing, whenOpen() asks the helper every watchEveryMs,
-// without prompting, until a read could get through.
+// without prompting, until a read could get through, and tells each answer
+// that the keyring is still locked or gone.
 class HelperSecretStore final : public QObject, public ISecretStore {
     Q_OBJECT
 public:
@@ -37,7 +38,7 @@ public:
     void writePassword(const QString &service, const QString &account, const QByteArray &data,
                        DoneCallback done) override;
     void deletePassword(const QString &service, const QString &account, DoneCallback done) override;
-    void whenOpen(std::function<void()> opened) override;
+    void whenOpen(std::function<void()> opened, std::function<void(ReadResult::Status)> shut = {}) override;
 
     // While held, calls wait (in order) instead of starting their helper:
     // the program holds them while it starts, so that a keyring and its
@@ -62,6 +63,7 @@ private:
     QTimer m_watch;
     bool m_looking = false;
     std::vector<std::function<void()>> m_whenOpen;
+    std::vector<std::function<void(ReadResult::Status)>> m_whileShut;
 };
 
 // What a pavlet-secret printed, read back (after the "prompt" line, if

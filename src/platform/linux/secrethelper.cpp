@@ -4,6 +4,7 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusServiceWatcher>
 #include <QDBusVariant>
 #include <QFile>
 #include <QStringList>
@@ -22,8 +23,10 @@
 // service runs or can be started) or "failed\n" for a read; "ok\n" or
 // "failed\n" for a change; before that "prompt\n" when the keyring is
 // locked, so that its unlock prompt is about to show and the island waits
-// for the user. state asks nothing that prompts and prints "open\n",
-// "locked\n" or "nokeyring\n". Exits 2 on wrong arguments.
+// for the user; a read whose keyring goes away meanwhile prints
+// "nokeyring\n" at once. state asks nothing that prompts (nor starts a
+// keyring) and prints "open\n", "locked\n" or "nokeyring\n" (none runs).
+// Exits 2 on wrong arguments.
 
 namespace {
 
@@ -68,6 +71,23 @@ bool keyringLocked()
     return false;
 }
 
+const QStringList &secretServices()
+{
+    static const QStringList names{QStringLiteral("org.freedesktop.secrets"), QStringLiteral("org.kde.kwalletd6"),
+                                   QStringLiteral("org.kde.kwalletd5")};
+    return names;
+}
+
+// Whether a secret service runs now; the bus may still be able to start one.
+bool keyringRunning()
+{
+    QDBusConnectionInterface *bus = QDBusConnection::sessionBus().interface();
+    if (!bus)
+        return false;
+    return std::any_of(secretServices().begin(), secretServices().end(),
+                       [bus](const QString &name) { return bus->isServiceRegistered(name).value(); });
+}
+
 // Whether a secret service runs, or the bus can start one.
 bool keyringAvailable()
 {
@@ -94,7 +114,10 @@ int main(int argc, char **argv)
     const int promptTimeoutMs = args.size() == 5 ? args.value(4).toInt(&promptOk) : timeoutMs;
     const QString op = args.value(0);
     if (op == QLatin1String("state") && args.size() == 1) {
-        std::fputs(!keyringAvailable() ? "nokeyring\n" : keyringLocked() ? "locked\n" : "open\n", stdout);
+        // Only a keyring that runs counts: one that went away is not there,
+        // even when a read would start another (which then asks to be
+        // unlocked).
+        std::fputs(!keyringRunning() ? "nokeyring\n" : keyringLocked() ? "locked\n" : "open\n", stdout);
         return 0;
     }
     if (args.size() < 4 || args.size() > 5 || !timeoutOk || !promptOk || timeoutMs <= 0
@@ -126,11 +149,23 @@ int main(int argc, char **argv)
     }
     platform::KeychainSecretStore store(waitMs, waitMs);
     using Status = platform::ISecretStore::ReadResult::Status;
+    // A keyring that goes away while the read waits on it (its unlock
+    // prompt, say) answers nothing more: it is gone, and said so at once.
+    QDBusServiceWatcher gone;
     if (op == QLatin1String("read")) {
+        gone.setConnection(QDBusConnection::sessionBus());
+        gone.setWatchMode(QDBusServiceWatcher::WatchForUnregistration);
+        gone.setWatchedServices(secretServices());
+        QObject::connect(&gone, &QDBusServiceWatcher::serviceUnregistered, &app, [&] {
+            if (!answered && !keyringRunning())
+                answer(QByteArrayLiteral("nokeyring\n"));
+        });
         store.readPassword(service, account, [&](const platform::ISecretStore::ReadResult &r) {
+            if (answered)
+                return;
             if (r.status == Status::Found)
                 answer(QByteArrayLiteral("found\n") + r.data);
-            else if (r.status == Status::NoKeyring)
+            else if (r.status == Status::NoKeyring || (r.status == Status::Failed && !keyringRunning()))
                 answer(QByteArrayLiteral("nokeyring\n"));
             // A keyring whose unlock was dismissed answers as if it held
             // nothing: still locked, it is not known to hold nothing.

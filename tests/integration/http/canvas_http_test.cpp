@@ -389,6 +389,14 @@ TEST_F(CanvasServerTest, ALockedOrMissingKeyringKeepsTheAccountAndLoadsOnceOpen)
         EXPECT_EQ(boards, 0);
         EXPECT_EQ(server.requestCount(), 0);
 
+        // While Canvas waits, the keyring goes away or comes back locked:
+        // what is said follows it.
+        const bool gone = keyring == Status::Locked;
+        secrets.seenShut(gone ? Status::NoKeyring : Status::Locked);
+        const QString now = gone ? CanvasCredentialStore::NoKeyringText : CanvasCredentialStore::KeyringLockedText;
+        EXPECT_EQ(credentials->keyringProblem(), now);
+        EXPECT_EQ(settings.canvasStatus(), now);
+
         secrets.open();
         ASSERT_TRUE(waitUntil([&] { return settings.canvasStatus() == "Connected as Ada Lovelace"; }))
             << settings.canvasStatus().toStdString();

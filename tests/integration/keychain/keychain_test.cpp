@@ -215,9 +215,17 @@ TEST_F(KeychainCanvasTest, ASecretServiceThatNeverAnswersCountsAsAbsentAfterAFew
     watched.readPassword("com.pavlet.app", "CANVAS_TOKEN", [&](const platform::ISecretStore::ReadResult &r) { read = r; });
     ASSERT_TRUE(waitUntil([&] { return read.has_value(); }, 60000));
     EXPECT_EQ(read->status, platform::ISecretStore::ReadResult::Status::Locked);
+    using Status = platform::ISecretStore::ReadResult::Status;
     bool opened = false;
-    watched.whenOpen([&] { opened = true; });
-    EXPECT_FALSE(waitUntil([&] { return opened; }, 1500));
+    std::optional<Status> seen;
+    watched.whenOpen([&] { opened = true; }, [&](Status status) { seen = status; });
+    EXPECT_TRUE(waitUntil([&] { return seen == Status::Locked; }, 60000));
+    EXPECT_FALSE(opened);
+    // The keyring goes away while it is watched: the watch says so.
+    connection.unregisterService(QStringLiteral("org.freedesktop.secrets"));
+    EXPECT_TRUE(waitUntil([&] { return seen == Status::NoKeyring; }, 60000));
+    EXPECT_FALSE(opened);
+    ASSERT_TRUE(connection.registerService(QStringLiteral("org.freedesktop.secrets")));
     silent.locked = false;
     EXPECT_TRUE(waitUntil([&] { return opened; }, 60000));
     connection.unregisterService(QStringLiteral("org.freedesktop.secrets"));
