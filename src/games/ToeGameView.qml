@@ -78,6 +78,9 @@ Item {
                             anchors.fill: parent
                             enabled: GameViews.toeCellEnabled(root.engine.phase, root.engine.busy, cell.mark)
                             onClicked: root.engine.play(cell.index)
+                            Accessible.role: Accessible.Button
+                            Accessible.name: GameViews.toeCellName(cell.index, cell.mark)
+                            Accessible.onPressAction: if (enabled) root.engine.play(cell.index)
                         }
                     }
                 }
@@ -88,6 +91,8 @@ Item {
     OwnHowToCard {
         objectName: "toeHowTo"
         anchors.fill: parent
+        shown: root.shown
+        keysTo: playChip
         visible: root.engine.phase === ToeEngine.Phase.howto
         title: "Pavlet Tic-Tac-Toe"
         detail: "Three in a row. Red is X, blue is O. Play a friend, or pick an NPC."
@@ -104,6 +109,7 @@ Item {
             }
         }
         ArcadeChip {
+            id: playChip
             anchors.horizontalCenter: parent.horizontalCenter
             title: "Play"
             selected: true

@@ -103,6 +103,7 @@ Item {
     ArcadeHowTo {
         objectName: "snakeHowTo"
         anchors.fill: parent
+        shown: root.shown
         visible: root.engine.phase === SnakeEngine.Phase.howto
         title: "Pavlet Snake"
         detail: "Eat the apples. Grow. Don\u2019t hit a wall or yourself. Arrows or WASD steer. Best is apples eaten."
