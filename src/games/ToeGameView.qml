@@ -15,19 +15,22 @@ Item {
     readonly property color gold: IslandPalette.accent(IslandPalette.yellow)
     readonly property int lineMark: GameViews.toeLineMark(engine.cells, engine.winLine)
 
-    // The board card, at the bottom centre.
+    // The board card, at the bottom centre. Before a game it fills the area
+    // without its rows, so that the how-to card stands on it whole.
     Rectangle {
         id: board
         objectName: "toeBoard"
+        readonly property bool underHowTo: root.engine.phase === ToeEngine.Phase.howto
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
-        width: Math.min(GameViews.toeBoardMaxWidth, root.width)
-        height: boardColumn.implicitHeight + 2 * IslandStyle.spacingLarge
+        width: underHowTo ? root.width : Math.min(GameViews.toeBoardMaxWidth, root.width)
+        height: underHowTo ? root.height : boardColumn.implicitHeight + 2 * IslandStyle.spacingLarge
         radius: IslandStyle.radiusLarge
         color: IslandPalette.fill
 
         Column {
             id: boardColumn
+            visible: !board.underHowTo
             anchors.centerIn: parent
             width: board.width - 2 * IslandStyle.spacingLarge
             spacing: IslandStyle.spacing

@@ -60,8 +60,10 @@ Item {
             radius: ActionViews.cpsTargetRadius
             color: IslandPalette.fill
 
+            // Under the how-to card the lines would show through its own.
             Column {
                 anchors.centerIn: parent
+                visible: root.phase !== CPSEngine.Phase.howto
                 spacing: IslandStyle.spacingSmall
                 TabularText {
                     objectName: "cpsLarge"

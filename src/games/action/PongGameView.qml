@@ -80,6 +80,8 @@ Item {
         }
         Rectangle {
             objectName: "pongBall"
+            // Under the how-to card it would show through the card's lines.
+            visible: root.phase !== PongEngine.Phase.howto
             x: arena.width * root.engine.ballX - root.bd / 2
             y: arena.height * root.engine.ballY - root.bd / 2
             width: root.bd

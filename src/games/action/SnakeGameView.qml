@@ -15,8 +15,9 @@ Item {
 
     implicitHeight: ActionViews.fieldMinHeight
     readonly property color gold: IslandPalette.accent(IslandPalette.yellow)
-    // Read once per step; every cell looks its state up here.
-    readonly property var cells: engine.cells
+    // Read once per step; every cell looks its state up here. Under the
+    // how-to card the board stands empty, so that nothing shows through it.
+    readonly property var cells: engine.phase === SnakeEngine.Phase.howto ? [] : engine.cells
 
     Rectangle {
         id: area
