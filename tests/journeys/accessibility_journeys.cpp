@@ -438,33 +438,41 @@ TEST(Accessibility, KeyboardOnly)
              j.hands().key("Return");
              EXPECT_TRUE(j.waitFor([&] { return j.island().activeGame() != PavletGame::hub; }, 3000, "a game"));
          }},
-        {"Snake started by Return on its Play and Space, steered down by an arrow into the wall", [&](Journey &j) {
+        {"Snake started by Return on its Play, steered down by an arrow into the wall, and again by Space",
+         [&](Journey &j) {
              openGameByKeys(j, PavletGame::snake);
              j.hands().key("Return");
-             ASSERT_TRUE(j.waitFor([&] { return gamePhase(j) == "ready"; }, 3000, "the board")) << gamePhase(j).toStdString();
-             j.hands().key("space");
-             ASSERT_TRUE(j.waitFor([&] { return gamePhase(j) == "running"; }, 3000, "a run"));
+             ASSERT_TRUE(j.waitFor([&] { return gamePhase(j) == "running"; }, 3000, "a run")) << gamePhase(j).toStdString();
              j.hands().key("Down");
              SnakeEngine *snake = j.island().game<SnakeEngine>();
              EXPECT_TRUE(j.waitFor([&] { return snake->dir() == SnakeDir::down; }, 3000, "down"));
-             EXPECT_TRUE(j.waitFor([&] { return gamePhase(j) == "over"; }, 20000, "the wall"));
+             ASSERT_TRUE(j.waitFor([&] { return gamePhase(j) == "over"; }, 20000, "the wall"));
+             j.hands().key("space");
+             EXPECT_TRUE(j.waitFor([&] { return gamePhase(j) == "running"; }, 3000, "a new run"));
          }},
         {"Blackjack's buy-in chosen by an arrow, Play by Return, a hand dealt, stood and the next one by keys",
          [&](Journey &j) {
              openGameByKeys(j, PavletGame::blackjack);
              BlackjackEngine *table = j.island().game<BlackjackEngine>();
-             // Back from Play to the last buy-in, then Left to the one before.
-             for (int i = 0; i < 6 && !focusedLabel(j).startsWith('$'); ++i) {
+             // Tab round to the buy-ins, then Right from the one chosen.
+             ASSERT_TRUE(j.waitFor([&] { return gamePageShown(j, PavletGame::blackjack); }, 5000, "the page alone"));
+             QStringList passed;
+             for (int i = 0; i < 30 && focusedLabel(j) != "$250"; ++i) {
                  const QString before = focusedLabel(j);
-                 j.hands().key("Tab", true);
+                 j.hands().key("Tab");
                  j.waitFor([&] { return focusedLabel(j) != before; }, 1000);
+                 passed << focusedLabel(j);
              }
-             ASSERT_EQ(focusedLabel(j), "$1000");
-             j.hands().key("Left");
+             ASSERT_EQ(focusedLabel(j), "$250") << passed.join(", ").toStdString();
+             j.hands().key("Right");
              EXPECT_TRUE(j.waitFor([&] { return table->buyIn() == 500; }, 3000, "a $500 buy-in"));
              EXPECT_EQ(focusedLabel(j), "$500");
-             j.hands().key("Tab");
-             ASSERT_TRUE(j.waitFor([&] { return focusedLabel(j) == "Play"; }, 3000, "Play"));
+             for (int i = 0; i < 4 && focusedLabel(j) != "Play"; ++i) {
+                 const QString before = focusedLabel(j);
+                 j.hands().key("Tab");
+                 j.waitFor([&] { return focusedLabel(j) != before; }, 1000);
+             }
+             ASSERT_EQ(focusedLabel(j), "Play");
              j.hands().key("Return");
              ASSERT_TRUE(j.waitFor([&] { return gamePhase(j) == "betting"; }, 3000, "the table"));
              EXPECT_EQ(table->player().bank, 500);
