@@ -28,11 +28,12 @@ Item {
         radius: IslandStyle.radiusLarge
         color: IslandPalette.fill
 
+        // Under the how-to card the rows keep their size and place, unseen.
         Column {
             id: boardColumn
-            visible: !board.underHowTo
+            opacity: board.underHowTo ? 0 : 1
             anchors.centerIn: parent
-            width: board.width - 2 * IslandStyle.spacingLarge
+            width: Math.min(GameViews.toeBoardMaxWidth, root.width) - 2 * IslandStyle.spacingLarge
             spacing: IslandStyle.spacing
 
             RowLayout {
