@@ -14,6 +14,12 @@ Item {
     property bool hasAction: false
     property Component visual
     signal actionTriggered()
+    // While its page is on show, the card holds the keyboard on its button:
+    // Return or Space plays, as a click does.
+    property bool shown: true
+    readonly property bool wantsKeys: shown && visible && hasAction
+    onWantsKeysChanged: if (wantsKeys) button.forceActiveFocus(Qt.TabFocusReason)
+    Component.onCompleted: if (wantsKeys) button.forceActiveFocus(Qt.TabFocusReason)
 
     readonly property real maxCardWidth: GameViews.howToMaxWidth
 
@@ -24,6 +30,7 @@ Item {
 
     Rectangle {
         id: card
+        objectName: "howToCard"
         anchors.centerIn: parent
         width: Math.min(root.maxCardWidth, root.width,
                         Math.max(visualLoader.implicitWidth, titleText.implicitWidth, detailText.implicitWidth,
@@ -79,6 +86,7 @@ Item {
                     implicitWidth: actionLabel.implicitWidth + 2 * GameViews.howToButtonPadding
                     implicitHeight: actionLabel.implicitHeight + 2 * IslandStyle.spacingSmall
                     pressed: actionArea.pressed
+                    keys: root.hasAction
                     label: root.actionTitle
                     onActivated: root.actionTriggered()
                     Rectangle {

@@ -92,6 +92,7 @@ Item {
                         ArcadeChip {
                             required property double modelData
                             title: "$" + modelData
+                            choice: true
                             selected: modelData === root.engine.bet
                             onClicked: root.engine.chooseBet(modelData)
                         }
@@ -125,6 +126,8 @@ Item {
     OwnHowToCard {
         objectName: "blackjackHowTo"
         anchors.fill: parent
+        shown: root.shown
+        keysTo: playChip
         visible: root.phase === BlackjackEngine.Phase.howto
         title: "Pavlet Blackjack"
         detail: "Buy in, then beat the dealer to 21. Hit, stand, or double."
@@ -138,12 +141,14 @@ Item {
                 ArcadeChip {
                     required property double modelData
                     title: "$" + modelData
+                    choice: true
                     selected: modelData === root.engine.buyIn
                     onClicked: root.engine.buyIn = modelData
                 }
             }
         }
         ArcadeChip {
+            id: playChip
             anchors.horizontalCenter: parent.horizontalCenter
             title: "Play"
             selected: true

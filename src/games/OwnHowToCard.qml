@@ -11,6 +11,13 @@ Item {
     property string detail
     property Component visual
     default property alias content: extra.data
+    // The chip that holds the keyboard while the card shows on its page
+    // (its Play): Return or Space plays, the arrows go along its row.
+    property Item keysTo
+    property bool shown: true
+    readonly property bool wantsKeys: shown && visible && keysTo !== null
+    onWantsKeysChanged: if (wantsKeys) keysTo.takeKeys()
+    Component.onCompleted: if (wantsKeys) keysTo.takeKeys()
 
     MouseArea {
         anchors.fill: parent

@@ -80,6 +80,9 @@ Item {
                             anchors.fill: parent
                             enabled: root.padsLive
                             onClicked: root.engine.tap(pad.index)
+                            Accessible.role: Accessible.Button
+                            Accessible.name: GameViews.patternHueName(pad.index)
+                            Accessible.onPressAction: if (enabled) root.engine.tap(pad.index)
                         }
                     }
                 }
@@ -90,6 +93,7 @@ Item {
     ArcadeHowTo {
         objectName: "patternHowTo"
         anchors.fill: parent
+        shown: root.shown
         visible: root.engine.phase === PatternEngine.Phase.howto
         title: "Pavlet Color Patterns"
         detail: "Watch the colors light up, then tap them back in the same order. Each round adds one. Best is the longest streak."

@@ -113,13 +113,17 @@ Item {
                             enabled: root.live
                             onHoveredChanged: if (hovered) root.engine.setCursor(column.index)
                         }
+                        function play() {
+                            root.engine.setCursor(column.index)
+                            root.engine.drop(column.index)
+                        }
                         TapHandler {
                             enabled: root.live
-                            onTapped: {
-                                root.engine.setCursor(column.index)
-                                root.engine.drop(column.index)
-                            }
+                            onTapped: column.play()
                         }
+                        Accessible.role: Accessible.Button
+                        Accessible.name: "Column " + (column.index + 1)
+                        Accessible.onPressAction: if (root.live) column.play()
                     }
                 }
             }
@@ -129,6 +133,8 @@ Item {
     OwnHowToCard {
         objectName: "stack4HowTo"
         anchors.fill: parent
+        shown: root.shown
+        keysTo: playChip
         visible: root.engine.phase === Stack4Engine.Phase.howto
         title: "Pavlet Stack4"
         detail: "Connect four in a row. Red and blue drop in turns. Play a friend, or pick an NPC."
@@ -145,6 +151,7 @@ Item {
             }
         }
         ArcadeChip {
+            id: playChip
             anchors.horizontalCenter: parent.horizontalCenter
             title: "Play"
             selected: true

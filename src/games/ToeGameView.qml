@@ -15,21 +15,25 @@ Item {
     readonly property color gold: IslandPalette.accent(IslandPalette.yellow)
     readonly property int lineMark: GameViews.toeLineMark(engine.cells, engine.winLine)
 
-    // The board card, at the bottom centre.
+    // The board card, at the bottom centre. Before a game it fills the area
+    // without its rows, so that the how-to card stands on it whole.
     Rectangle {
         id: board
         objectName: "toeBoard"
+        readonly property bool underHowTo: root.engine.phase === ToeEngine.Phase.howto
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
-        width: Math.min(GameViews.toeBoardMaxWidth, root.width)
-        height: boardColumn.implicitHeight + 2 * IslandStyle.spacingLarge
+        width: underHowTo ? root.width : Math.min(GameViews.toeBoardMaxWidth, root.width)
+        height: underHowTo ? root.height : boardColumn.implicitHeight + 2 * IslandStyle.spacingLarge
         radius: IslandStyle.radiusLarge
         color: IslandPalette.fill
 
+        // Under the how-to card the rows keep their size and place, unseen.
         Column {
             id: boardColumn
+            opacity: board.underHowTo ? 0 : 1
             anchors.centerIn: parent
-            width: board.width - 2 * IslandStyle.spacingLarge
+            width: Math.min(GameViews.toeBoardMaxWidth, root.width) - 2 * IslandStyle.spacingLarge
             spacing: IslandStyle.spacing
 
             RowLayout {
@@ -78,6 +82,9 @@ Item {
                             anchors.fill: parent
                             enabled: GameViews.toeCellEnabled(root.engine.phase, root.engine.busy, cell.mark)
                             onClicked: root.engine.play(cell.index)
+                            Accessible.role: Accessible.Button
+                            Accessible.name: GameViews.toeCellName(cell.index, cell.mark)
+                            Accessible.onPressAction: if (enabled) root.engine.play(cell.index)
                         }
                     }
                 }
@@ -88,6 +95,8 @@ Item {
     OwnHowToCard {
         objectName: "toeHowTo"
         anchors.fill: parent
+        shown: root.shown
+        keysTo: playChip
         visible: root.engine.phase === ToeEngine.Phase.howto
         title: "Pavlet Tic-Tac-Toe"
         detail: "Three in a row. Red is X, blue is O. Play a friend, or pick an NPC."
@@ -104,6 +113,7 @@ Item {
             }
         }
         ArcadeChip {
+            id: playChip
             anchors.horizontalCenter: parent.horizontalCenter
             title: "Play"
             selected: true

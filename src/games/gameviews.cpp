@@ -4,6 +4,7 @@
 #include "style/palette.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 BlackjackCard cardOf(const QVariant &v)
@@ -138,6 +139,16 @@ double GameViews::toeMiniSpacing(double cell)
 double GameViews::toeMiniRadius(double cell)
 {
     return std::max(cell * 0.18, 1.5);
+}
+
+QString GameViews::toeCellName(int index, ToeMark mark)
+{
+    static const char *const places[] = {"Top left", "Top", "Top right", "Left", "Middle",
+                                         "Right", "Bottom left", "Bottom", "Bottom right"};
+    if (index < 0 || index >= int(std::size(places)))
+        return {};
+    const char *shown = mark == ToeMark::red ? "X" : mark == ToeMark::blue ? "O" : "empty";
+    return QStringLiteral("%1, %2").arg(QLatin1String(places[index]), QLatin1String(shown));
 }
 
 // --- Connect four.
@@ -281,6 +292,17 @@ QString GameViews::patternBestText(qint64 best)
 QString GameViews::patternOverText(int round, qint64 best)
 {
     return QStringLiteral("Round %1  \u00b7  Best %2").arg(round).arg(best);
+}
+
+QString GameViews::patternHueName(PatternHue hue)
+{
+    switch (hue) {
+    case PatternHue::gold: return QStringLiteral("Gold");
+    case PatternHue::sky: return QStringLiteral("Sky");
+    case PatternHue::coral: return QStringLiteral("Coral");
+    case PatternHue::green: break;
+    }
+    return QStringLiteral("Green");
 }
 
 QColor GameViews::patternHueColor(PatternHue hue)

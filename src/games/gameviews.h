@@ -139,6 +139,9 @@ public:
     Q_INVOKABLE static double toeLineWidth(double size);
     Q_INVOKABLE static double toeMiniSpacing(double cell);
     Q_INVOKABLE static double toeMiniRadius(double cell);
+    // What a screen reader calls a board cell: its place, then its mark
+    // ("Top left, X", "Middle, empty").
+    Q_INVOKABLE static QString toeCellName(int index, Toe::ToeMark mark);
     // The fixed marks of the small board picture, row by row.
     Q_INVOKABLE static QVariantList toeMiniMarks() { return {1, 0, 2, 0, 1, 0, 2, 0, 0}; }
 
@@ -186,6 +189,8 @@ public:
     Q_INVOKABLE static bool patternLit(const QVariant &lit, int hue) { return !lit.isNull() && lit.toInt() == hue; }
     Q_INVOKABLE static QString patternOverText(int round, qint64 best);
     Q_INVOKABLE static QColor patternHueColor(Pattern::PatternHue hue);
+    // A pad's name for a screen reader: its colour.
+    Q_INVOKABLE static QString patternHueName(Pattern::PatternHue hue);
 
 private:
     int m_howToMaxWidth = 320, m_ownHowToMaxWidth = 340, m_howToButtonPadding = 14, m_gameMinHeight = 268,

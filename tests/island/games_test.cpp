@@ -83,7 +83,7 @@ TEST_F(GameKeysTest, EachGameTakesItsKeys)
          [](NotchViewModel &m) { return m.game<FlapEngine>()->phase() == FlapEngine::Phase::running; }},
         {"reflex", P::reflex, nothing, {key(KeyCode::UpArrow), Space}, {false, true},
          [](NotchViewModel &m) { return m.game<ReflexEngine>()->phase() == ReflexEngine::Phase::waiting; }},
-        {"stack how-to takes Space without starting", P::stack, nothing, {Space, key(KeyCode::Return)}, {true, false},
+        {"stack how-to leaves Space to its Play", P::stack, nothing, {Space, key(KeyCode::Return)}, {false, false},
          [](NotchViewModel &m) { return m.game<StackEngine>()->phase() == StackEngine::Phase::howto; }},
         {"cps how-to", P::cps, nothing, {Space}, {false},
          [](NotchViewModel &m) { return m.game<CPSEngine>()->phase() == CPSEngine::Phase::howto; }},

@@ -3,6 +3,10 @@
 #include "app/appdelegate.h"
 #include "app/compositionroot.h"
 #include "core/userdefaults.h"
+#include "games/action/dinoengine.h"
+#include "games/action/snakeengine.h"
+#include "games/blackjackengine.h"
+#include "games/toeengine.h"
 #include "island/notchviewmodel.h"
 #include "platform/mediaplayers.h"
 #include "services/timerstore.h"
@@ -15,6 +19,7 @@
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QGuiApplication>
+#include <QMetaProperty>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QWindow>
@@ -68,6 +73,16 @@ void pressTheOnly(Journey &j, const QString &role)
     const QStringList found = screenReader(j, {"walk"}).filter(QRegularExpression("^" + role + "\t"));
     ASSERT_EQ(found.size(), 1) << found.join(", ").toStdString();
     EXPECT_EQ(screenReader(j, {"press-role", role}), QStringList{"pressed"}) << found.first().toStdString();
+}
+
+// The game's page alone on the games panel, built and faded in.
+bool gamePageShown(Journey &j, PavletGame game)
+{
+    const QList<QQuickItem *> frames = j.items("QQuickItem", [](QQuickItem *i) {
+        return i->property("current").isValid() && i->property("page").isValid();
+    });
+    return frames.size() == 1 && frames.first()->property("page").toInt() == int(game)
+           && frames.first()->property("view").value<QQuickItem *>() && frames.first()->opacity() > 0.99;
 }
 
 bool editorShown()
@@ -186,6 +201,33 @@ TEST(Accessibility, EveryControlNamedAndPressable)
          },
          [](Journey &j) {
              EXPECT_TRUE(j.waitFor([&] { return !j.named(j.panel(), "flapCard")->isVisible(); }, 3000, "a run"));
+         }},
+        {"every game's page; Tic-tac-toe's opponent, Play and a cell, and Dino's jump, pressed by their actions",
+         [](Journey &j) {
+             for (int page = int(PavletGame::dino); page <= int(PavletGame::stack4); ++page) {
+                 const auto game = PavletGame(page);
+                 j.island().openGame(game);
+                 ASSERT_TRUE(j.waitFor([&] { return gamePageShown(j, game); }, 8000, "the page")) << page;
+                 heard(j, QVariant::fromValue(game).toString().toUtf8().constData());
+             }
+             j.island().openGame(PavletGame::toe);
+             ASSERT_TRUE(j.waitFor([&] { return gamePageShown(j, PavletGame::toe); }, 8000, "Tic-tac-toe"));
+             press(j, "Local");
+             EXPECT_TRUE(j.waitFor([&] { return j.island().game<ToeEngine>()->versus() == ArcadeVersus::local(); },
+                                   3000, "a local game"));
+             press(j, "Play");
+             ASSERT_TRUE(j.waitFor([&] { return j.island().game<ToeEngine>()->phase() == ToeEngine::Phase::playing; },
+                                   3000, "a game"));
+             press(j, "Middle, empty");
+             EXPECT_TRUE(j.waitFor([&] { return j.island().game<ToeEngine>()->cells().at(4) == ToeMark::red; },
+                                   3000, "an X in the middle"));
+             j.island().openGame(PavletGame::dino);
+             ASSERT_TRUE(j.waitFor([&] { return gamePageShown(j, PavletGame::dino); }, 8000, "Dino"));
+             press(j, "Jump");
+         },
+         [](Journey &j) {
+             EXPECT_TRUE(j.waitFor([&] { return j.island().game<DinoEngine>()->phase() == DinoEngine::Phase::running; },
+                                   3000, "a run"));
          }},
         {"the status icon's menu, opened as a panel asks, its Settings line pressed by its action",
          [](Journey &j) {
@@ -316,12 +358,49 @@ void openByKeys(Journey &j, const QString &tool)
     j.hands().key("Return");
 }
 
+QString gamePhase(Journey &j)
+{
+    QObject *engine = j.island().gameEngine(j.island().activeGame());
+    const QMetaProperty p = engine->metaObject()->property(engine->metaObject()->indexOfProperty("phase"));
+    return QString::fromLatin1(p.enumerator().valueToKey(p.read(engine).toInt()));
+}
+
+QString focusedLabel(Journey &j)
+{
+    QQuickItem *f = j.focused();
+    return f ? f->property("label").toString() : QString();
+}
+
+// Back to the games list with Escape, Down until that game's card has the
+// keyboard, and Return: the game opens with the keyboard on its Play.
+void openGameByKeys(Journey &j, PavletGame game)
+{
+    j.hands().key("Escape");
+    ASSERT_TRUE(j.waitFor([&] { return j.island().activeGame() == PavletGame::hub; }, 3000, "the games list"));
+    ASSERT_TRUE(j.waitFor([&] { return j.item("GamePickCard") && j.ready(j.item("GamePickCard")); }, 5000, "its cards"));
+    const auto keyed = [&] {
+        QQuickItem *card = j.item("GamePickCard", [](QQuickItem *c) { return c->property("hasKeys").toBool(); });
+        return card ? card->property("game").toInt() : -1;
+    };
+    for (int i = 0; i < 14 && keyed() != int(game); ++i) {
+        const int before = keyed();
+        j.hands().key("Down");
+        j.waitFor([&] { return keyed() != before; }, 2000);
+    }
+    ASSERT_EQ(keyed(), int(game));
+    j.hands().key("Return");
+    ASSERT_TRUE(j.waitFor([&] { return j.island().activeGame() == game; }, 3000, "the game"));
+    ASSERT_TRUE(j.waitFor([&] { return focusedLabel(j) == "Play"; }, 5000, "the keyboard on Play"))
+        << focusedLabel(j).toStdString();
+}
+
 } // namespace
 
 // The keyboard alone, past the one press that opens the island (the
 // collapsed island takes no keys): every tool opened from Home and left by
-// its Home, a game opened from the games list, every settings page walked
-// with the sidebar's Down, and Ctrl+Q quits.
+// its Home, a game opened from the games list, Snake and Blackjack started
+// from their how-to and played, every settings page walked with the
+// sidebar's Down, and Ctrl+Q quits.
 TEST(Accessibility, KeyboardOnly)
 {
     Journey j({.everyModule = true});
@@ -358,6 +437,55 @@ TEST(Accessibility, KeyboardOnly)
                  return c->property("hasKeys").toBool(); }); }, 3000, "a card with the keyboard"));
              j.hands().key("Return");
              EXPECT_TRUE(j.waitFor([&] { return j.island().activeGame() != PavletGame::hub; }, 3000, "a game"));
+         }},
+        {"Snake started by Return on its Play, steered down by an arrow into the wall, and again by Space",
+         [&](Journey &j) {
+             openGameByKeys(j, PavletGame::snake);
+             j.hands().key("Return");
+             ASSERT_TRUE(j.waitFor([&] { return gamePhase(j) == "running"; }, 3000, "a run")) << gamePhase(j).toStdString();
+             j.hands().key("Down");
+             SnakeEngine *snake = j.island().game<SnakeEngine>();
+             EXPECT_TRUE(j.waitFor([&] { return snake->dir() == SnakeDir::down; }, 3000, "down"));
+             ASSERT_TRUE(j.waitFor([&] { return gamePhase(j) == "over"; }, 20000, "the wall"));
+             j.hands().key("space");
+             EXPECT_TRUE(j.waitFor([&] { return gamePhase(j) == "running"; }, 3000, "a new run"));
+         }},
+        {"Blackjack's buy-in chosen by an arrow, Play by Return, a hand dealt, stood and the next one by keys",
+         [&](Journey &j) {
+             openGameByKeys(j, PavletGame::blackjack);
+             BlackjackEngine *table = j.island().game<BlackjackEngine>();
+             // Tab round to the buy-ins, then Right from the one chosen.
+             ASSERT_TRUE(j.waitFor([&] { return gamePageShown(j, PavletGame::blackjack); }, 5000, "the page alone"));
+             QStringList passed;
+             for (int i = 0; i < 30 && focusedLabel(j) != "$250"; ++i) {
+                 const QString before = focusedLabel(j);
+                 j.hands().key("Tab");
+                 j.waitFor([&] { return focusedLabel(j) != before; }, 1000);
+                 passed << focusedLabel(j);
+             }
+             ASSERT_EQ(focusedLabel(j), "$250") << passed.join(", ").toStdString();
+             j.hands().key("Right");
+             EXPECT_TRUE(j.waitFor([&] { return table->buyIn() == 500; }, 3000, "a $500 buy-in"));
+             EXPECT_EQ(focusedLabel(j), "$500");
+             for (int i = 0; i < 4 && focusedLabel(j) != "Play"; ++i) {
+                 const QString before = focusedLabel(j);
+                 j.hands().key("Tab");
+                 j.waitFor([&] { return focusedLabel(j) != before; }, 1000);
+             }
+             ASSERT_EQ(focusedLabel(j), "Play");
+             j.hands().key("Return");
+             ASSERT_TRUE(j.waitFor([&] { return gamePhase(j) == "betting"; }, 3000, "the table"));
+             EXPECT_EQ(table->player().bank, 500);
+             j.hands().key("Return");
+             ASSERT_TRUE(j.waitFor([&] { return gamePhase(j) != "betting"; }, 3000, "a deal"));
+             if (j.waitFor([&] { return gamePhase(j) == "playing" || gamePhase(j) == "settle"; }, 5000, "the hand")
+                 && gamePhase(j) == "playing")
+                 j.hands().key("s");
+             ASSERT_TRUE(j.waitFor([&] { return gamePhase(j) == "settle"; }, 8000, "the result"));
+             j.hands().key("Return");
+             EXPECT_TRUE(j.waitFor([&] { return gamePhase(j) == "betting"; }, 3000, "the next hand"));
+             j.hands().key("Escape");
+             EXPECT_TRUE(j.waitFor([&] { return j.island().activeGame() == PavletGame::hub; }, 3000, "the games list"));
          }},
         {"every settings page walked with Ctrl+, and Down, each move heard by a screen reader", [&](Journey &j) {
              // A screen reader listening meanwhile: what it hears.

@@ -174,11 +174,15 @@ Item {
         anchors.fill: parent
         visible: ActionViews.blocksTapLayer(root.engine.phase)
         onClicked: root.engine.tap()
+        Accessible.role: Accessible.Button
+        Accessible.name: "Rotate"
+        Accessible.onPressAction: root.engine.tap()
     }
 
     ArcadeHowTo {
         objectName: "blocksHowTo"
         anchors.fill: parent
+        shown: root.shown
         visible: root.engine.phase === BlocksEngine.Phase.howto
         title: "Pavlet Blocks"
         detail: "Slide the piece, spin it, drop it. Fill a whole row and it vanishes."

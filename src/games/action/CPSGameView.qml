@@ -36,6 +36,7 @@ Item {
                         required property int modelData
                         objectName: "cpsChip" + modelData
                         title: ActionViews.cpsTitle(modelData)
+                        choice: true
                         selected: root.seconds === modelData
                         enabled: ActionViews.cpsChipsEnabled(root.phase)
                         onClicked: root.engine.select(modelData)
@@ -59,8 +60,10 @@ Item {
             radius: ActionViews.cpsTargetRadius
             color: IslandPalette.fill
 
+            // Under the how-to card the lines would show through its own.
             Column {
                 anchors.centerIn: parent
+                visible: root.phase !== CPSEngine.Phase.howto
                 spacing: IslandStyle.spacingSmall
                 TabularText {
                     objectName: "cpsLarge"
@@ -94,6 +97,9 @@ Item {
             MouseArea {
                 anchors.fill: parent
                 onClicked: root.engine.click()
+                Accessible.role: Accessible.Button
+                Accessible.name: "Click"
+                Accessible.onPressAction: root.engine.click()
             }
         }
     }
@@ -101,6 +107,7 @@ Item {
     ArcadeHowTo {
         objectName: "cpsHowTo"
         anchors.fill: parent
+        shown: root.shown
         visible: root.phase === CPSEngine.Phase.howto
         title: "Pavlet CPS"
         detail: "Pick a length, then click as fast as you can. Clicks per second is the score. Best is saved per length."

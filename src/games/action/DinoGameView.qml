@@ -136,5 +136,8 @@ Item {
     MouseArea {
         anchors.fill: parent
         onClicked: root.engine.press()
+        Accessible.role: Accessible.Button
+        Accessible.name: "Jump"
+        Accessible.onPressAction: root.engine.press()
     }
 }

@@ -80,6 +80,8 @@ Item {
         }
         Rectangle {
             objectName: "pongBall"
+            // Under the how-to card it would show through the card's lines.
+            visible: root.phase !== PongEngine.Phase.howto
             x: arena.width * root.engine.ballX - root.bd / 2
             y: arena.height * root.engine.ballY - root.bd / 2
             width: root.bd
@@ -114,13 +116,19 @@ Item {
         RoundedCorners { anchors.fill: parent }
     }
 
-    // The how-to card answers the pointer over the whole field.
+    // The how-to card answers the pointer over the whole field. While it
+    // shows on its page the first level has the keyboard: Return or Space
+    // plays it, the arrows go to the others.
     Item {
+        id: howToCard
         objectName: "pongHowTo"
         anchors.fill: parent
         visible: root.phase === PongEngine.Phase.howto
+        readonly property bool wantsKeys: root.shown && visible
+        onWantsKeysChanged: if (wantsKeys && levels.count > 0) levels.itemAt(0).takeKeys()
         MouseArea { anchors.fill: parent; hoverEnabled: true }
         Rectangle {
+            objectName: "howToCard"
             anchors.centerIn: parent
             width: Math.min(ActionViews.howToMaxWidth, parent.width)
             height: howTo.implicitHeight + 2 * IslandStyle.spacingLarge
@@ -156,7 +164,9 @@ Item {
                     anchors.horizontalCenter: parent.horizontalCenter
                     spacing: IslandStyle.spacing
                     Repeater {
+                        id: levels
                         model: ActionViews.pongDifficultyTitles
+                        onItemAdded: (index, item) => { if (index === 0 && howToCard.wantsKeys) item.takeKeys() }
                         ArcadeChip {
                             required property int index
                             required property string modelData

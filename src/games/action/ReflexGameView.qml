@@ -129,5 +129,8 @@ Item {
     MouseArea {
         anchors.fill: parent
         onClicked: root.engine.tap()
+        Accessible.role: Accessible.Button
+        Accessible.name: "Tap"
+        Accessible.onPressAction: root.engine.tap()
     }
 }

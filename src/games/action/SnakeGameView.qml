@@ -15,8 +15,9 @@ Item {
 
     implicitHeight: ActionViews.fieldMinHeight
     readonly property color gold: IslandPalette.accent(IslandPalette.yellow)
-    // Read once per step; every cell looks its state up here.
-    readonly property var cells: engine.cells
+    // Read once per step; every cell looks its state up here. Under the
+    // how-to card the board stands empty, so that nothing shows through it.
+    readonly property var cells: engine.phase === SnakeEngine.Phase.howto ? [] : engine.cells
 
     Rectangle {
         id: area
@@ -103,6 +104,7 @@ Item {
     ArcadeHowTo {
         objectName: "snakeHowTo"
         anchors.fill: parent
+        shown: root.shown
         visible: root.engine.phase === SnakeEngine.Phase.howto
         title: "Pavlet Snake"
         detail: "Eat the apples. Grow. Don\u2019t hit a wall or yourself. Arrows or WASD steer. Best is apples eaten."

@@ -170,6 +170,9 @@ Item {
         anchors.fill: parent
         visible: root.phase !== StackEngine.Phase.howto
         onClicked: root.engine.tap()
+        Accessible.role: Accessible.Button
+        Accessible.name: "Drop"
+        Accessible.onPressAction: root.engine.tap()
     }
 
     ActionCard {
@@ -183,6 +186,7 @@ Item {
     ArcadeHowTo {
         objectName: "stackHowTo"
         anchors.fill: parent
+        shown: root.shown
         visible: root.phase === StackEngine.Phase.howto
         title: "Pavlet Stack"
         detail: "Tap when the sliding slab lines up. Miss the edge and it gets cut. Miss entirely and it topples."

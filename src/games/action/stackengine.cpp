@@ -291,11 +291,12 @@ void StackEngine::setShout(const QString &s)
 
 bool StackEngine::handleKey(const KeyInput &key)
 {
-    if (key.keyCode != KeyCode::Space)
+    // In the how-to Space is left to the card's Play, which has the keyboard.
+    if (key.keyCode != KeyCode::Space || phase() == Phase::howto)
         return false;
     // A held key places slab after slab, but the next tower waits for a
     // fresh press.
-    if (phase() != Phase::howto && !(key.autoRepeat && phase() != Phase::running))
+    if (!(key.autoRepeat && phase() != Phase::running))
         tap();
     return true;
 }

@@ -68,6 +68,7 @@ TEST_F(ActionShots, Blocks)
 {
     open(PavletGame::blocks);
     QImage image = shoot("blocks-howto");
+    EXPECT_EQ(howToFaults(), "");
     EXPECT_TRUE(anyNear(image, island(), gold));
 
     model->game<BlocksEngine>()->begin();
@@ -118,6 +119,7 @@ TEST_F(ActionShots, ClicksTest)
 {
     open(PavletGame::cps);
     shoot("cps-howto");
+    EXPECT_EQ(howToFaults(), "");
     model->game<CPSEngine>()->prepare();
     shoot("cps-ready");
     for (int i = 0; i < 14; ++i) {
@@ -186,6 +188,7 @@ TEST_F(ActionShots, Pong)
 {
     open(PavletGame::pong);
     shoot("pong-howto");
+    EXPECT_EQ(howToFaults(), "");
     model->game<PongEngine>()->start(PongDifficulty::medium);
     advance(800);
     model->game<PongEngine>()->setScores(2, 1);
@@ -202,6 +205,7 @@ TEST_F(ActionShots, Stack)
 {
     open(PavletGame::stack);
     shoot("stack-howto");
+    EXPECT_EQ(howToFaults(), "");
     model->game<StackEngine>()->start();
     for (double x : {0.18, 0.2, 0.17, 0.21, 0.19, 0.22, 0.2, 0.2}) {
         model->game<StackEngine>()->setMoving(x, model->game<StackEngine>()->movingWidth(), true);
@@ -221,6 +225,7 @@ TEST_F(ActionShots, Snake)
 {
     open(PavletGame::snake);
     shoot("snake-howto");
+    EXPECT_EQ(howToFaults(), "");
     model->game<SnakeEngine>()->start();
     advance(500);
     model->game<SnakeEngine>()->turn(SnakeDir::down);

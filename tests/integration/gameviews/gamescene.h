@@ -7,12 +7,16 @@
 #include "notch/notchgeometry.h"
 #include "support/islandtest.h"
 #include "support/qmltest.h"
+#include "support/itemtree.h"
 #include "support/screenshots.h"
 
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
 
 // The island over the real model, drawn in a window over a stand-in desktop
 // of the given height, for pictures of its games.
@@ -75,6 +79,59 @@ protected:
         const QImage image = Screenshots::settled([this] { return window->grabWindow(); }, firstMs, gapMs, tries);
         Screenshots::save(image, outDir, name);
         return image;
+    }
+
+    // What is wrong with the how-to card on show, one fault a line: a part
+    // of it outside its backing, or something of the game showing through
+    // the glass behind its title or its lines (drawn without them, so that
+    // their glyphs' coloured edges count for nothing, the glass there holds
+    // no colour). Its picture and its buttons are left out: they are
+    // coloured. Empty when all is well.
+    std::string howToFaults()
+    {
+        QQuickItem *card = nullptr;
+        for (QQuickItem *item : ItemTree::all(scene.get(), "QQuickItem")) {
+            if (item->objectName() == QLatin1String("howToCard") && ItemTree::effectiveOpacity(item) > 0.99)
+                card = item;
+        }
+        if (!card)
+            return "no how-to card shows";
+        QStringList faults;
+        QList<QQuickItem *> texts;
+        const QRectF backing = ItemTree::sceneRect(card).adjusted(-0.5, -0.5, 0.5, 0.5);
+        const std::function<void(QQuickItem *, bool)> walk = [&](QQuickItem *item, bool plain) {
+            for (QQuickItem *child : item->childItems()) {
+                if (!child->isVisible() || child->width() <= 0 || child->height() <= 0)
+                    continue;
+                if (!backing.contains(ItemTree::sceneRect(child)))
+                    faults << QStringLiteral("%1 \"%2\" juts out of the card")
+                                  .arg(QString::fromLatin1(child->metaObject()->className()),
+                                       child->property("text").toString());
+                const bool plainHere = plain && !child->inherits("QQuickLoader")
+                                       && child->metaObject()->indexOfProperty("label") < 0;
+                if (plainHere && child->inherits("QQuickText"))
+                    texts << child;
+                walk(child, plainHere);
+            }
+        };
+        walk(card, true);
+        for (QQuickItem *text : std::as_const(texts))
+            text->setOpacity(0);
+        const QImage image = Screenshots::settled([this] { return window->grabWindow(); }, 100, 60, 20);
+        for (QQuickItem *text : std::as_const(texts)) {
+            text->setOpacity(1);
+            int coloured = 0;
+            const QRect r = ItemTree::sceneRect(text).toAlignedRect().intersected(image.rect());
+            for (int y = r.top(); y <= r.bottom(); ++y) {
+                for (int x = r.left(); x <= r.right(); ++x) {
+                    const QColor c = image.pixelColor(x, y);
+                    coloured += std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}) > 12;
+                }
+            }
+            if (coloured > 0)
+                faults << QStringLiteral("%1 pixels of colour behind \"%2\"").arg(coloured).arg(text->property("text").toString());
+        }
+        return faults.join('\n').toStdString();
     }
 
     QmlLoader qml;

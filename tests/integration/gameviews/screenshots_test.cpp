@@ -186,6 +186,10 @@ TEST_F(GameScreenshotTest, TicTacToe)
 {
     open(PavletGame::toe);
     QImage image = shoot("toe-howto");
+    EXPECT_EQ(howToFaults(), "");
+    // The card stands on the board whole: no edge of the board crosses it.
+    const QRectF board = ItemTree::sceneRect(find(scene.get(), "toeBoard"));
+    EXPECT_TRUE(board.contains(ItemTree::sceneRect(find(scene.get(), "howToCard"))));
     EXPECT_TRUE(anyNear(image, island().adjusted(0, 60, 0, 0), gold));
     EXPECT_GT(wholeRings(image), 0); // the how-to's small board
 
@@ -212,6 +216,7 @@ TEST_F(GameScreenshotTest, ConnectFour)
 {
     open(PavletGame::stack4);
     shoot("stack4-howto");
+    EXPECT_EQ(howToFaults(), "");
     model->game<Stack4Engine>()->setVersus(ArcadeVersus::local());
     QMetaObject::invokeMethod(model.get(), [] {}, Qt::DirectConnection);
     model->game<Stack4Engine>()->setPhase(Stack4Engine::Phase::playing);
@@ -262,19 +267,10 @@ TEST_F(GameScreenshotTest, Blackjack)
         // backing, which shows all round them: its edges stand out from the
         // table behind, above and below as well as at the sides.
         const QImage image = shoot("blackjack-howto");
+        EXPECT_EQ(howToFaults(), "");
         QQuickItem *card = find(scene.get(), "howToCard");
         ASSERT_TRUE(card);
         const QRectF backing = card->mapRectToScene(QRectF(0, 0, card->width(), card->height()));
-        std::function<void(QQuickItem *)> inside = [&](QQuickItem *item) {
-            for (QQuickItem *child : item->childItems()) {
-                if (!child->isVisible() || child->width() <= 0)
-                    continue;
-                const QRectF at = child->mapRectToScene(QRectF(0, 0, child->width(), child->height()));
-                EXPECT_TRUE(backing.contains(at)) << child->metaObject()->className();
-                inside(child);
-            }
-        };
-        inside(card);
         const QRect b = backing.toAlignedRect();
         const QPoint middle = b.center();
         const std::pair<QPoint, QPoint> edges[] = {
