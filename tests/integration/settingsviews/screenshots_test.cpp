@@ -204,8 +204,19 @@ TEST_F(SettingsScreenshotTest, OnboardingThenEveryPageThroughTheSidebar)
     ASSERT_TRUE(window);
     QImage sheet = shoot("onboarding");
     ASSERT_FALSE(sheet.isNull());
-    // The sheet darkens the window; the gold primary button sits under it.
-    EXPECT_TRUE(near(sheet.pixelColor(5, 5), Qt::black, 30)) << sheet.pixelColor(5, 5).name().toStdString();
+    // Nothing of the page beneath shows through the sheet: beside its
+    // column (where the sidebar and the page lie) the window is one colour,
+    // and the page's controls are neither drawn nor reachable.
+    for (int y = 0; y < sheet.height(); y += 3) {
+        for (int x = 0; x < 24; x += 3) {
+            ASSERT_TRUE(near(sheet.pixelColor(x, y), Palette::windowBackgroundColor, 2))
+                << x << "," << y << " " << sheet.pixelColor(x, y).name().toStdString();
+        }
+    }
+    for (const char *beneath : {"quit", "launchAtLogin", "updateMain", "sidebar"}) {
+        QQuickItem *item = find(controller->root(), QString::fromLatin1(beneath));
+        EXPECT_TRUE(item && !item->isVisible()) << beneath;
+    }
 
     click(QStringLiteral("continue"));
     EXPECT_TRUE(defaults->boolValue(QStringLiteral("permissionsSetupCompleted"), false));
