@@ -8,6 +8,9 @@ Item {
     id: root
     property string title
     property bool selected: false
+    // One of a set of options (a level, a length, a bet): a screen reader
+    // hears it as a choice, `selected` as the one chosen.
+    property bool option: false
     signal clicked()
 
     implicitWidth: label.implicitWidth + 2 * IslandStyle.spacingLarge
@@ -17,6 +20,9 @@ Item {
         anchors.fill: parent
         pressed: area.pressed
         label: root.title
+        checkable: root.option
+        exclusive: true
+        checked: root.selected
         onActivated: if (root.enabled) root.clicked()
         Rectangle {
             width: root.width

@@ -92,6 +92,7 @@ Item {
                         ArcadeChip {
                             required property double modelData
                             title: "$" + modelData
+                            option: true
                             selected: modelData === root.engine.bet
                             onClicked: root.engine.chooseBet(modelData)
                         }
@@ -138,6 +139,7 @@ Item {
                 ArcadeChip {
                     required property double modelData
                     title: "$" + modelData
+                    option: true
                     selected: modelData === root.engine.buyIn
                     onClicked: root.engine.buyIn = modelData
                 }

@@ -16,6 +16,7 @@ Row {
             required property int index
             required property string modelData
             title: modelData
+            option: true
             selected: GameViews.versusSelected(index, root.versus.local, root.versus.level)
             onClicked: root.chosen(index, GameViews.versusLevel(index))
         }

@@ -36,6 +36,7 @@ Item {
                         required property int modelData
                         objectName: "cpsChip" + modelData
                         title: ActionViews.cpsTitle(modelData)
+                        option: true
                         selected: root.seconds === modelData
                         enabled: ActionViews.cpsChipsEnabled(root.phase)
                         onClicked: root.engine.select(modelData)
