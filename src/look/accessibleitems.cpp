@@ -36,6 +36,18 @@ void AccessibleState::setExpanded(bool expanded)
     tell();
 }
 
+void AccessibleState::setName(const QString &name)
+{
+    if (m_name == name)
+        return;
+    m_name = name;
+    emit nameChanged();
+    if (QAccessible::isActive() && parent()) {
+        QAccessibleEvent event(parent(), QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
 // A screen reader hears "expanded" or "collapsed" as it changes.
 void AccessibleState::tell()
 {
@@ -114,7 +126,12 @@ public:
     {
         if (t == QAccessible::Value && password())
             return masked(item(), ownText()->characterCount());
-        return m_own->text(t);
+        const QString own = m_own->text(t);
+        if (t == QAccessible::Name && own.isEmpty()) {
+            if (const AccessibleState *more = AccessibleState::of(object()))
+                return more->name();
+        }
+        return own;
     }
 
     QAccessible::State state() const override

@@ -20,6 +20,9 @@ class AccessibleState : public QObject {
     QML_ATTACHED(AccessibleState)
     Q_PROPERTY(bool expandable READ expandable WRITE setExpandable NOTIFY expandableChanged)
     Q_PROPERTY(bool expanded READ expanded WRITE setExpanded NOTIFY expandedChanged)
+    // The name read when Qt Quick's own is empty: Qt drops a password
+    // field's `Accessible.name` once accessibility is on.
+    Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged)
 
 public:
     explicit AccessibleState(QObject *parent = nullptr);
@@ -31,15 +34,19 @@ public:
     void setExpandable(bool expandable);
     bool expanded() const { return m_expanded; }
     void setExpanded(bool expanded);
+    QString name() const { return m_name; }
+    void setName(const QString &name);
 
 signals:
     void expandableChanged();
     void expandedChanged();
+    void nameChanged();
 
 private:
     void tell();
     bool m_expandable = false;
     bool m_expanded = false;
+    QString m_name;
 };
 
 // What a screen reader is told of the views' items, on top of what Qt Quick

@@ -10,6 +10,7 @@ TextField {
     id: root
     property string label
     Accessible.name: label.length > 0 ? label : placeholderText
+    AccessibleState.name: label.length > 0 ? label : placeholderText
     font.pixelSize: IslandStyle.fontCallout
     color: IslandPalette.textPrimary
     placeholderTextColor: IslandPalette.textTertiary

@@ -6,6 +6,7 @@
 #include "island/notchviewmodel.h"
 #include "platform/mediaplayers.h"
 #include "services/timerstore.h"
+#include "store/appsettings.h"
 #include "settings/settingsnavigation.h"
 #include "tools/calculatorengine.h"
 
@@ -254,11 +255,11 @@ TEST(Accessibility, EveryControlNamedAndPressable)
              EXPECT_TRUE(statesOf(j, picker).contains("collapsed"));
              press(j, picker);
              EXPECT_TRUE(j.waitFor([&] { return statesOf(j, picker).contains("expanded"); }, 3000, "the list open"));
-             heard(j, "the zone list", {"UTC"});
-             press(j, "UTC");
+             heard(j, "the zone list", {"Europe/Paris"});
+             press(j, "Europe/Paris");
          },
          [](Journey &j) {
-             EXPECT_TRUE(j.waitFor([&] { return j.root().settings().notchTimeZone() == "UTC"; }, 3000, "UTC chosen"));
+             EXPECT_TRUE(j.waitFor([&] { return j.root().settings().notchTimeZone() == "Europe/Paris"; }, 3000, "Paris chosen"));
          }},
         {"a Canvas token typed in its field, read back as dots",
          [](Journey &j) {
@@ -277,7 +278,9 @@ TEST(Accessibility, EveryControlNamedAndPressable)
              j.hands().type(token);
              ASSERT_TRUE(j.waitFor([&] { return field->property("text").toString() == token; }, 5000, "the token typed"));
              const QString read = textOf(j, "Access token");
-             EXPECT_EQ(read.size(), token.size()) << read.toStdString();
+             EXPECT_EQ(read.size(), token.size())
+                 << screenReader(j, {"read", "Access token"}).join('|').toStdString() << " / "
+                 << screenReader(j, {"walk"}).filter("password").join('|').toStdString();
              EXPECT_EQ(read, QString(token.size(), read.isEmpty() ? QChar() : read.front()));
              EXPECT_FALSE(read.contains('~') || read.contains('7')) << read.toStdString();
          }},

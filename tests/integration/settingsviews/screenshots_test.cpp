@@ -213,13 +213,14 @@ TEST_F(SettingsScreenshotTest, OnboardingThenEveryPageThroughTheSidebar)
                 << x << "," << y << " " << sheet.pixelColor(x, y).name().toStdString();
         }
     }
-    for (const char *beneath : {"quit", "launchAtLogin", "updateMain", "sidebar"}) {
-        QQuickItem *item = find(controller->root(), QString::fromLatin1(beneath));
-        EXPECT_TRUE(item && !item->isVisible()) << beneath;
-    }
+    const QStringList beneath{"quit", "launchAtLogin", "updateMain", "sidebar"};
+    for (const QString &name : beneath)
+        EXPECT_FALSE(find(controller->root(), name)) << name.toStdString();
 
     click(QStringLiteral("continue"));
     EXPECT_TRUE(defaults->boolValue(QStringLiteral("permissionsSetupCompleted"), false));
+    for (const QString &name : beneath)
+        EXPECT_TRUE(find(controller->root(), name)) << name.toStdString();
 
     const QImage general = shoot("general");
     // The sidebar is darker than the detail area, and the selected row lighter.
