@@ -286,6 +286,7 @@ TEST(Accessibility, EveryControlNamedAndPressable)
          }},
         {"the island editor opened, turned and left by its buttons' actions",
          [](Journey &j) {
+             press(j, "Notch");
              press(j, "Edit on screen");
              ASSERT_TRUE(j.waitFor(editorShown, 5000, "the editor"));
              heard(j, "the editor");
