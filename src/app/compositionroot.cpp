@@ -11,6 +11,7 @@
 #include "core/partfile.h"
 #include "home/homeparts.h"
 #include "games/action/pongpointerprobe.h"
+#include "look/accessibleitems.h"
 #include "look/animationclock.h"
 #include "island/notchviewmodel.h"
 #include "media/artworkloader.h"
@@ -269,6 +270,7 @@ std::unique_ptr<QQmlEngine> CompositionRoot::makeViewEngine()
 {
     auto engine = std::make_unique<QQmlEngine>();
     engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    AccessibleItems::install();
     showAccentSetting(m_settings.get(), Accent::forEngine(engine.get()));
     AnimationClock::setSource(engine.get(), &m_clock, &m_scheduler);
     return engine;

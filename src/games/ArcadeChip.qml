@@ -47,6 +47,7 @@ Item {
         keys: true
         label: root.title
         checkable: root.choice
+        exclusive: root.choice
         checked: root.choice && root.selected
         onActivated: if (root.enabled) root.clicked()
         Keys.onLeftPressed: root.step(-1)

@@ -27,6 +27,7 @@ Item {
         size: IslandStyle.fontSubhead
         help: qsTr("Modules")
         opensShown: menu.visible
+        opens: true
         keys: true
         onClicked: {
             const corner = mapToItem(menu.parent, width, height)

@@ -34,9 +34,16 @@ ModuleCard {
                     implicitHeight: IslandStyle.fontCallout + IslandStyle.spacingSmall
                     radius: height / 2
                     color: toggle.checked ? root.accent : IslandPalette.fillStrong
-                    // Reached by Tab: a rim shows it has the keyboard.
-                    border.width: toggle.visualFocus ? IslandStyle.stroke : 0
-                    border.color: IslandPalette.textPrimary
+                    // With the keyboard, however it came, a rim shows it.
+                    Rectangle {
+                        visible: toggle.activeFocus
+                        anchors.fill: parent
+                        anchors.margins: -IslandStyle.spacingHair
+                        radius: height / 2
+                        color: IslandPalette.clear
+                        border.width: IslandStyle.stroke
+                        border.color: IslandPalette.textPrimary
+                    }
                     Rectangle {
                         width: parent.height - IslandStyle.spacingTiny
                         height: width

@@ -52,6 +52,7 @@ Item {
         editLook = editing
         syncTiles()
         populated = true
+        Qt.callLater(startKeys)
     }
 
     // A change of the list or of edit mode: the list is laid out at once,
@@ -95,6 +96,32 @@ Item {
     }
 
     HoverHandler { onHoveredChanged: if (hovered) root.model.cancelHoverTask() }
+
+    // Home's opening gives the keyboard to its first control, ring and all,
+    // so that a keyboard user sees where they start; once per opening.
+    property bool keysStarted: false
+    function startKeys() {
+        const w = root.Window.window
+        if (keysStarted || !w || !w.active || !root.visible || !root.enabled
+                || root.model.state !== Island.NotchState.home)
+            return
+        const first = root.nextItemInFocusChain(true)
+        let p = first
+        while (p && p !== root)
+            p = p.parent
+        if (!p)
+            return
+        keysStarted = true
+        first.forceActiveFocus(Qt.TabFocusReason)
+    }
+    Connections {
+        target: root.Window.window
+        function onActiveChanged() { root.startKeys() }
+    }
+    Connections {
+        target: root.model
+        function onStateChanged() { root.startKeys() }
+    }
 
     // The control that takes the keyboard (by Tab, Shift+Tab or its own
     // doing) glides into sight when the list holds it out of view; of a

@@ -118,6 +118,7 @@ Item {
                     onClicked: root.timer.setPreset(pill.modelData * 60)
                     label: qsTr("%1 minutes").arg(pill.modelData)
                     checkable: true
+                    exclusive: true
                     checked: pill.selected
                     Rectangle {
                         width: pill.width; height: pill.height; radius: height / 2
@@ -148,6 +149,7 @@ Item {
             emphasized: true
             accent: root.amber
             keys: true
+            label: root.timer.isRunning ? qsTr("Pause timer") : qsTr("Start timer")
             onClicked: root.timer.isRunning ? root.timer.pause() : root.timer.start()
         }
         MediaButton {
@@ -156,6 +158,7 @@ Item {
             size: IslandStyle.fontFootnote
             accent: root.amber
             keys: true
+            label: qsTr("Reset timer")
             onClicked: root.timer.reset()
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "home/homerules.h"
+#include "store/homemodule.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -45,6 +46,12 @@ public:
     }
     Q_INVOKABLE static QColor cityColor(int index) { return HomeRules::cityColor(index); }
     Q_INVOKABLE static int maxClocks() { return HomeRules::MaxClocks; }
+    // A module's title by its id (the id itself for an unknown one).
+    Q_INVOKABLE static QString moduleTitle(const QString &id)
+    {
+        const auto module = HomeModules::fromId(id);
+        return module ? HomeModules::title(*module) : id;
+    }
     Q_INVOKABLE static QString degrees(int value) { return HomeRules::degrees(value); }
     Q_INVOKABLE static QString highLowText(int high, int low) { return HomeRules::highLowText(high, low); }
     Q_INVOKABLE static QString sunText(const QString &rise, const QString &set) { return HomeRules::sunText(rise, set); }

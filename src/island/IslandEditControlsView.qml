@@ -131,9 +131,19 @@ Item {
         }
     }
 
-    component Chip: SmallButton {
+    // One of a set of choices: a screen reader hears which one is chosen.
+    component Choice: SmallButton {
+        id: choice
+        property bool chosen: false
+        Accessible.role: Accessible.RadioButton
+        Accessible.checkable: true
+        Accessible.checked: chosen
+        Accessible.onToggleAction: if (choice.enabled) choice.clicked()
+    }
+
+    component Chip: Choice {
         property int preview
-        readonly property bool chosen: root.model.islandEditPreview === preview
+        chosen: root.model.islandEditPreview === preview
         fill: chosen ? root.yellow : IslandPalette.faded(IslandPalette.white, 0.16)
         ink: chosen ? IslandPalette.black : IslandPalette.white
         onClicked: root.model.islandEditPreview = preview
@@ -203,9 +213,9 @@ Item {
                 spacing: 0
                 Repeater {
                     model: [Island.IslandEditPhase.hang, Island.IslandEditPhase.expanded]
-                    SmallButton {
+                    Choice {
                         required property int modelData
-                        readonly property bool chosen: root.model.islandEditPhase === modelData
+                        chosen: root.model.islandEditPhase === modelData
                         Layout.fillWidth: true
                         text: IslandViews.phaseTitle(modelData)
                         font.pixelSize: IslandStyle.fontBody

@@ -14,6 +14,8 @@ Item {
     property string help
     // What the button opens (its menu) shows: the tool tip stays away.
     property bool opensShown: false
+    // It opens something (its menu): a screen reader hears it open or shut.
+    property bool opens: false
     property alias keys: press.keys
     signal clicked()
 
@@ -26,6 +28,8 @@ Item {
         pressed: area.pressed
         onActivated: root.clicked()
         label: root.help.length > 0 ? root.help : SymbolIcons.meaning(root.systemName)
+        opens: root.opens
+        opened: root.opensShown
 
         Item {
             width: 22

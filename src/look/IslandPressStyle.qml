@@ -19,16 +19,24 @@ Item {
     // what its symbol means), and its press action presses it as a click
     // does: a view's click and `activated` do the same.
     property string label
-    // A button that stays on or off (a switch, one of a set) says which.
+    // A button that stays on or off says which: a switch as a check box,
+    // one of a set of choices (`exclusive`) as a radio button.
     property bool checkable: false
     property bool checked: false
-    Accessible.role: Accessible.Button
+    property bool exclusive: false
+    // A button that opens something (a menu) says whether it is open.
+    property bool opens: false
+    property bool opened: false
+    Accessible.role: !checkable ? Accessible.Button : exclusive ? Accessible.RadioButton : Accessible.CheckBox
     Accessible.name: label
     Accessible.checkable: checkable
     Accessible.checked: checked
     Accessible.focusable: keys
     Accessible.pressed: pressed || held
     Accessible.onPressAction: if (root.enabled) root.activated()
+    Accessible.onToggleAction: if (root.enabled) root.activated()
+    AccessibleState.expandable: opens
+    AccessibleState.expanded: opened
     implicitWidth: body.childrenRect.width
     implicitHeight: body.childrenRect.height
 

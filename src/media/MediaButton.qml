@@ -11,6 +11,9 @@ Item {
     property real size: MediaText.mediaButtonGlyph
     property bool emphasized: false
     property bool compact: false
+    // What a screen reader calls it: what its symbol means, unless the view
+    // says what it acts on.
+    property string label: SymbolIcons.meaning(systemName)
     property color accent: IslandPalette.sky
     property alias keys: press.keys
     signal clicked()
@@ -24,7 +27,7 @@ Item {
         anchors.fill: parent
         pressed: area.pressed
         onActivated: root.clicked()
-        label: SymbolIcons.meaning(root.systemName)
+        label: root.label
         Rectangle {
             width: root.diameter
             height: root.diameter

@@ -34,6 +34,7 @@ ColumnLayout {
     }
     SettingsTextField {
         objectName: "canvasAddress"
+        label: "School address"
         Layout.fillWidth: true
         placeholderText: "https://school.instructure.com"
         text: root.settings.canvasBaseURL
@@ -41,6 +42,7 @@ ColumnLayout {
     }
     SettingsTextField {
         objectName: "canvasToken"
+        label: "Access token"
         Layout.fillWidth: true
         echoMode: TextInput.Password
         placeholderText: root.modules.tokenPlaceholder

@@ -60,7 +60,8 @@ Rectangle {
                 pressable: root.hasChevron
                 radius: IslandStyle.radiusSmall
                 label: root.title
-                Accessible.description: pressable ? (root.expanded ? qsTr("Expanded") : qsTr("Collapsed")) : ""
+                AccessibleState.expandable: pressable
+                AccessibleState.expanded: root.expanded
                 onActivated: if (root.modules.canExpand(root.moduleId)) root.expanded = !root.expanded
                 RowLayout {
                     id: header
@@ -140,6 +141,7 @@ Rectangle {
             SettingsButton {
                 visible: root.kind === ModulesPresenter.Installed
                 text: "Remove"
+                Accessible.name: qsTr("Remove %1").arg(root.title)
                 fontSize: IslandStyle.fontFootnote
                 font.weight: Font.Normal
                 onClicked: root.modules.remove(root.moduleId)

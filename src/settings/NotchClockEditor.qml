@@ -43,6 +43,7 @@ SettingsCardBox {
         }
         SettingsComboBox {
             objectName: "notchZone"
+            label: "Time zone"
             Layout.fillWidth: true
             model: SettingsTimeZones.notchMenu(root.settings.notchTimeZone)
             currentIndex: SettingsTimeZones.notchIndex(root.settings.notchTimeZone)

@@ -17,10 +17,10 @@ FocusScope {
         value: root.visible
     }
 
+    // Opaque: the page beneath is hidden, not dimmed.
     Rectangle {
         anchors.fill: parent
-        color: IslandPalette.black
-        opacity: SettingsMetrics.sheetShade
+        color: IslandPalette.windowBackground
     }
     // Clicks stop here: the window under the sheet is out of reach.
     MouseArea {

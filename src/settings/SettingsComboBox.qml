@@ -3,9 +3,17 @@ import QtQuick.Controls.Basic
 import Pavlet
 import Pavlet.Style
 
-// A pop-up picker over a list of {text, value} choices.
+// A pop-up picker over a list of {text, value} choices. A screen reader
+// meets it by what it picks (`label`) and the choice made; its press opens
+// or shuts the list, which it hears open or shut, and each choice in the
+// list is read by its text, the highlighted one as selected.
 ComboBox {
     id: root
+    property string label
+    Accessible.name: label.length > 0 ? label + ", " + displayText : displayText
+    Accessible.onPressAction: popup.visible ? popup.close() : popup.open()
+    AccessibleState.expandable: true
+    AccessibleState.expanded: popup.visible
     textRole: "text"
     valueRole: "value"
     font.pixelSize: IslandStyle.fontCallout
@@ -48,7 +56,12 @@ ComboBox {
         required property zoneOption modelData
         required property int index
         width: root.width
+        text: modelData.text
         highlighted: root.highlightedIndex === index
+        Accessible.selectable: true
+        Accessible.selected: highlighted
+        // Chosen as a click chooses it: the list shuts and the choice is made.
+        Accessible.onPressAction: choice.clicked()
         contentItem: Text {
             textFormat: Text.PlainText
             text: choice.modelData.text

@@ -15,8 +15,10 @@ Rectangle {
     activeFocusOnTab: pressable && enabled
     Keys.onSpacePressed: activated()
     Keys.onReturnPressed: activated()
-    Accessible.role: pressable ? Accessible.Button : Accessible.StaticText
+    Accessible.role: Accessible.Button
     Accessible.name: label
+    // Only read out: what it holds is read as it is, with nothing to press.
+    Accessible.ignored: !pressable
     Accessible.onPressAction: if (pressable && enabled) activated()
     MouseArea {
         anchors.fill: parent

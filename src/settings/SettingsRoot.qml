@@ -63,8 +63,9 @@ Rectangle {
         anchors.fill: parent
         anchors.topMargin: resetBanner.height
         spacing: 0
-        // Under the first-run sheet nothing takes focus, keys or clicks.
-        enabled: root.permissions.setupCompleted
+        // The first-run sheet hides the pages: nothing of them shows through
+        // it, takes focus, keys or clicks, or is read out under it.
+        visible: root.permissions.setupCompleted
 
         // Sidebar: one stop of the Tab order, whose arrow keys move between
         // the pages.

@@ -4,27 +4,31 @@ import QtQuick.Layouts
 import Pavlet
 import Pavlet.Style
 
-// A row of mutually exclusive choices, one of them selected.
+// A row of mutually exclusive choices, one of them selected. The selected
+// one is the keyboard's stop, where Left and Right make the next choice
+// and the keyboard follows it; a screen reader meets a group named by what
+// is chosen here (`label`) holding one radio button a choice.
 Rectangle {
     id: root
     required property list<string> labels
     required property int selected
     signal picked(int index)
-    // What is chosen here. The keyboard's stop is read out as that and the
-    // choice made, and again as Left or Right makes another.
     property string label
     Accessible.role: Accessible.Grouping
-    Accessible.name: (label.length > 0 ? label + ", " : "") + (labels[selected] ?? "")
-    Accessible.focusable: true
+    Accessible.name: label
     implicitWidth: row.implicitWidth + 2 * IslandStyle.spacingHair
     implicitHeight: row.implicitHeight + 2 * IslandStyle.spacingHair
     radius: IslandStyle.radiusSmall
     color: IslandPalette.fill
-    activeFocusOnTab: true
-    Keys.onLeftPressed: if (selected > 0) picked(selected - 1)
-    Keys.onRightPressed: if (selected < labels.length - 1) picked(selected + 1)
-    FocusRing {
-        shown: root.activeFocus
+
+    // The keyboard, on one choice, moves to the one made by its keys.
+    property bool keysInside: false
+    onSelectedChanged: {
+        if (!keysInside)
+            return
+        const next = segments.itemAt(selected)
+        if (next)
+            next.forceActiveFocus(Qt.TabFocusReason)
     }
 
     RowLayout {
@@ -32,6 +36,7 @@ Rectangle {
         anchors.centerIn: parent
         spacing: 0
         Repeater {
+            id: segments
             model: root.labels
             delegate: Rectangle {
                 id: segment
@@ -41,11 +46,20 @@ Rectangle {
                 implicitHeight: label.implicitHeight + 2 * IslandStyle.spacingTiny
                 radius: IslandStyle.radiusTiny
                 color: root.selected === index ? IslandPalette.fillStrong : IslandPalette.clear
+                activeFocusOnTab: root.selected === index
+                onActiveFocusChanged: root.keysInside = activeFocus
+                Keys.onLeftPressed: if (root.selected > 0) root.picked(root.selected - 1)
+                Keys.onRightPressed: if (root.selected < root.labels.length - 1) root.picked(root.selected + 1)
                 Accessible.role: Accessible.RadioButton
                 Accessible.name: modelData
                 Accessible.checkable: true
                 Accessible.checked: root.selected === index
+                Accessible.focusable: true
                 Accessible.onPressAction: root.picked(segment.index)
+                Accessible.onToggleAction: root.picked(segment.index)
+                FocusRing {
+                    shown: segment.activeFocus
+                }
                 IslandText {
                     id: label
                     anchors.centerIn: parent

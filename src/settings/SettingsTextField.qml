@@ -4,10 +4,13 @@ import Pavlet
 import Pavlet.Style
 
 // A text field with a rounded border, in the settings window's look. A
-// screen reader names it by what it asks for, unless its view names it.
+// screen reader names it by what it is for (`label`), else by what it asks
+// for; a password field gives it only dots.
 TextField {
     id: root
-    Accessible.name: placeholderText
+    property string label
+    Accessible.name: label.length > 0 ? label : placeholderText
+    AccessibleState.name: label.length > 0 ? label : placeholderText
     font.pixelSize: IslandStyle.fontCallout
     color: IslandPalette.textPrimary
     placeholderTextColor: IslandPalette.textTertiary

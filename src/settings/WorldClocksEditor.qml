@@ -45,6 +45,7 @@ ColumnLayout {
             }
             SettingsComboBox {
                 Layout.fillWidth: true
+                label: city.label.length > 0 ? qsTr("Time zone of %1").arg(city.label) : qsTr("Time zone")
                 model: SettingsTimeZones.worldClockOptions(city.timeZone)
                 currentIndex: city.zoneIndex
                 onActivated: index => root.editor.setTimeZone(city.cityId, SettingsTimeZones.worldClockValue(city.timeZone, index))

@@ -49,7 +49,6 @@ private:
     PAVLET_METRIC(int, expandedIndent, 46)
     PAVLET_METRIC(int, expandMs, 180)
     // Permissions.
-    PAVLET_METRIC(double, sheetShade, 0.82)
     PAVLET_METRIC(int, sheetInset, 36)
     PAVLET_METRIC(int, mascotSize, 54)
     PAVLET_METRIC(int, welcomeFont, 26)

@@ -96,7 +96,7 @@ Rectangle {
             keys: true
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
-            label: qsTr("Remove")
+            label: qsTr("Remove %1").arg(root.name)
             onClicked: root.remove()
             Symbol {
                 name: "xmark.circle.fill"

@@ -10,6 +10,7 @@
 #include "island/notchviewmodel.h"
 #include "platform/mediaplayers.h"
 #include "services/timerstore.h"
+#include "store/appsettings.h"
 #include "settings/settingsnavigation.h"
 #include "tools/calculatorengine.h"
 
@@ -67,6 +68,19 @@ void press(Journey &j, const QString &name)
     EXPECT_EQ(said, QStringList{"pressed"}) << name.toStdString();
 }
 
+// The states a screen reader is told of the first shown control of that
+// name ("checked", "expanded", "sensitive", "showing", …), and its text.
+QStringList statesOf(Journey &j, const QString &name)
+{
+    const QStringList said = screenReader(j, {QStringLiteral("read"), name}).filter(QRegularExpression("^states\t"));
+    return said.isEmpty() ? QStringList{} : said.first().section('\t', 1).split(' ');
+}
+QString textOf(Journey &j, const QString &name)
+{
+    const QStringList said = screenReader(j, {QStringLiteral("read"), name}).filter(QRegularExpression("^text\t"));
+    return said.isEmpty() ? QString() : said.first().section('\t', 1);
+}
+
 // Presses the one shown control of that role, whatever its name.
 void pressTheOnly(Journey &j, const QString &role)
 {
@@ -115,7 +129,9 @@ TEST(Accessibility, EveryControlNamedAndPressable)
              pressTheOnly(j, "push button");
          },
          [](Journey &j) { EXPECT_TRUE(j.waitFor([&] { return j.island().state() == Island::NotchState::home; }, 3000)); }},
-        {"Home", [](Journey &j) { heard(j, "Home", {"Settings", "Play", "One minute more", "25:00", "Notes"}); }},
+        {"Home, its timer's buttons named apart from the player's", [](Journey &j) {
+             heard(j, "Home", {"Settings", "Play", "Start timer", "One minute more", "25:00", "Notes"});
+         }},
         {"the hover with a timer and a track, opened by its action",
          [](Journey &j) {
              platform::MediaPlayerState player;
@@ -144,8 +160,11 @@ TEST(Accessibility, EveryControlNamedAndPressable)
         {"the Modules menu's Translator, pressed by its action",
          [](Journey &j) {
              ASSERT_TRUE(j.collapse() && j.openHome());
+             EXPECT_FALSE(statesOf(j, "Modules").contains("expanded"));
+             EXPECT_TRUE(statesOf(j, "Modules").contains("expandable"));
              press(j, "Modules");
              heard(j, "the Modules menu", {"Translator", "Pocket"});
+             EXPECT_TRUE(statesOf(j, "Modules").contains("expanded"));
              press(j, "Translator");
          },
          [](Journey &j) {
@@ -271,14 +290,58 @@ TEST(Accessibility, EveryControlNamedAndPressable)
                  heard(j, tab.toUtf8().constData());
              }
          }},
+        {"the Notch page's time zone picker, opened and a zone chosen by a reader's presses",
+         [](Journey &j) {
+             press(j, "Notch");
+             const QString picker = "Time zone, Computer";
+             EXPECT_TRUE(statesOf(j, picker).contains("collapsed"));
+             press(j, picker);
+             EXPECT_TRUE(j.waitFor([&] { return statesOf(j, picker).contains("expanded"); }, 3000, "the list open"));
+             heard(j, "the zone list", {"Europe/Paris"});
+             press(j, "Europe/Paris");
+         },
+         [](Journey &j) {
+             EXPECT_TRUE(j.waitFor([&] { return j.root().settings().notchTimeZone() == "Europe/Paris"; }, 3000, "Paris chosen"));
+         }},
+        {"a Canvas token typed in its field, read back as dots",
+         [](Journey &j) {
+             press(j, "Modules");
+             if (!statesOf(j, "Canvas").contains("expanded"))
+                 press(j, "Canvas");
+             QQuickItem *field = nullptr;
+             ASSERT_TRUE(j.waitFor([&] {
+                 return (field = j.named(j.settingsWindow(), "canvasToken")) && field->isVisible();
+             }, 5000, "the token field"));
+             j.scrollIntoView(field);
+             j.click(field);
+             ASSERT_TRUE(j.waitFor([&] { return field->hasActiveFocus(); }, 3000, "the field's focus"));
+             // A real token's shape: digits, "~", then 64 letters and digits.
+             const QString token = "7316~" + QString("aB3dE5gH7jK9mN1pQ2sT4vW6yZ8").repeated(3).left(64);
+             j.hands().type(token);
+             ASSERT_TRUE(j.waitFor([&] { return field->property("text").toString() == token; }, 5000, "the token typed"));
+             const QString read = textOf(j, "Access token");
+             EXPECT_EQ(read.size(), token.size())
+                 << screenReader(j, {"read", "Access token"}).join('|').toStdString() << " / "
+                 << screenReader(j, {"walk"}).filter("password").join('|').toStdString();
+             EXPECT_EQ(read, QString(token.size(), read.isEmpty() ? QChar() : read.front()));
+             EXPECT_FALSE(read.contains('~') || read.contains('7')) << read.toStdString();
+         }},
         {"the island editor opened, turned and left by its buttons' actions",
          [](Journey &j) {
+             press(j, "Notch");
              press(j, "Edit on screen");
              ASSERT_TRUE(j.waitFor(editorShown, 5000, "the editor"));
              heard(j, "the editor");
              press(j, "Expanded");
              EXPECT_TRUE(j.waitFor([&] { return j.island().islandEditPhase() == Island::IslandEditPhase::expanded; },
                                    3000, "expanded"));
+             // The chosen phase as chosen, and a button drawn greyed out (Y
+             // at its least) as unavailable.
+             EXPECT_TRUE(j.waitFor([&] { return statesOf(j, "Expanded").contains("checked"); }, 3000, "Expanded chosen"));
+             EXPECT_FALSE(statesOf(j, "Notch").contains("checked"));
+             j.root().settings().setProperty("expandedOffsetY", 0);
+             EXPECT_FALSE(statesOf(j, "Less Y").contains("sensitive"));
+             EXPECT_TRUE(statesOf(j, "More Y").contains("sensitive"));
              press(j, "Done");
          },
          [](Journey &j) { EXPECT_TRUE(j.waitFor([] { return !editorShown(); }, 5000, "the editor to close")); }},

@@ -11,6 +11,10 @@
 #                                      name with its own action; "pressed"
 #   accessibletree.py PID press-role ROLE  the same, for the first of that
 #                                      role ("push button"), whatever its name
+#   accessibletree.py PID read NAME    the first shown control of that name as
+#                                      a reader has it: "states<TAB>…" (its
+#                                      states, sorted, space-separated) and
+#                                      "text<TAB>…" (its text, when it has one)
 #   accessibletree.py PID listen       "listening", then one line an event a
 #                                      screen reader follows the keyboard by
 #                                      (focus, selection, a name changed):
@@ -29,7 +33,7 @@ CONTROLS = {
 }
 PRESSED = {
     pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_TOGGLE_BUTTON, pyatspi.ROLE_CHECK_BOX, pyatspi.ROLE_RADIO_BUTTON,
-    pyatspi.ROLE_MENU_ITEM, pyatspi.ROLE_PAGE_TAB,
+    pyatspi.ROLE_MENU_ITEM, pyatspi.ROLE_PAGE_TAB, pyatspi.ROLE_COMBO_BOX, pyatspi.ROLE_LIST_ITEM,
 }
 
 
@@ -97,6 +101,15 @@ def main():
             enabled = node.getState().contains(pyatspi.STATE_SENSITIVE)
             if role in PRESSED and enabled and not {"press", "toggle"} & set(actions(node)[1]):
                 print(f"inert\t{node.getRoleName()}\t{name}")
+        elif command == "read" and role in CONTROLS and name == sys.argv[3]:
+            states = node.getState().getStates()
+            print("states\t" + " ".join(sorted(pyatspi.stateToString(s) for s in states)))
+            try:
+                text = node.queryText()
+                print("text\t" + text.getText(0, text.characterCount))
+            except NotImplementedError:
+                pass
+            return 0
         elif role in CONTROLS and (command, sys.argv[3]) in {("press", name), ("press-role", node.getRoleName())}:
             action, names = actions(node)
             for wanted in ("press", "toggle"):

@@ -204,11 +204,23 @@ TEST_F(SettingsScreenshotTest, OnboardingThenEveryPageThroughTheSidebar)
     ASSERT_TRUE(window);
     QImage sheet = shoot("onboarding");
     ASSERT_FALSE(sheet.isNull());
-    // The sheet darkens the window; the gold primary button sits under it.
-    EXPECT_TRUE(near(sheet.pixelColor(5, 5), Qt::black, 30)) << sheet.pixelColor(5, 5).name().toStdString();
+    // Nothing of the page beneath shows through the sheet: beside its
+    // column (where the sidebar and the page lie) the window is one colour,
+    // and the page's controls are neither drawn nor reachable.
+    for (int y = 0; y < sheet.height(); y += 3) {
+        for (int x = 0; x < 24; x += 3) {
+            ASSERT_TRUE(near(sheet.pixelColor(x, y), Palette::windowBackgroundColor, 2))
+                << x << "," << y << " " << sheet.pixelColor(x, y).name().toStdString();
+        }
+    }
+    const QStringList beneath{"quit", "launchAtLogin", "updateMain", "sidebar"};
+    for (const QString &name : beneath)
+        EXPECT_FALSE(find(controller->root(), name)) << name.toStdString();
 
     click(QStringLiteral("continue"));
     EXPECT_TRUE(defaults->boolValue(QStringLiteral("permissionsSetupCompleted"), false));
+    for (const QString &name : beneath)
+        EXPECT_TRUE(find(controller->root(), name)) << name.toStdString();
 
     const QImage general = shoot("general");
     // The sidebar is darker than the detail area, and the selected row lighter.
