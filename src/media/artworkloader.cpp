@@ -1,8 +1,8 @@
 #include "media/artworkloader.h"
 
 #include "core/clock.h"
+#include "core/storedfile.h"
 
-#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMutexLocker>
@@ -198,10 +198,12 @@ void ArtworkLoader::fetch(const QUrl &url, std::function<void(QByteArray, bool)>
 void ArtworkLoader::load(const QUrl &url, ImageDone done)
 {
     if (url.isLocalFile()) {
+        // A player may name any path: only a regular file is opened, and
+        // only within the bound (a device or pipe would never end).
         QImage image;
-        QFile file(url.toLocalFile());
-        if (file.open(QIODevice::ReadOnly) && file.size() < 32 * 1024 * 1024)
-            image.loadFromData(file.readAll());
+        const StoredFile::Contents file = StoredFile::read(url.toLocalFile(), 32 * 1024 * 1024);
+        if (file.state == StoredFile::State::Whole)
+            image.loadFromData(file.data);
         done(image);
         return;
     }

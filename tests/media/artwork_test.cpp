@@ -112,6 +112,11 @@ TEST_F(ArtworkTest, TheRecordsOwnImageAndLocalFiles)
     NowPlayingInfo local = record("Local");
     local.artworkURL = QUrl::fromLocalFile(path);
     EXPECT_EQ(fetch(local).pixelColor(0, 0), QColor(Qt::green));
+    // A path a player names may be a device that never ends: no artwork,
+    // and the loader answers at once.
+    NowPlayingInfo endless = record("Endless");
+    endless.artworkURL = QUrl::fromLocalFile("/dev/zero");
+    EXPECT_TRUE(fetch(endless).isNull());
     EXPECT_EQ(server.requestCount(), 0);
 }
 
