@@ -185,6 +185,8 @@ void NotchPanel::makeKey()
 {
     setAcceptsFocus(true);
     requestActivate();
+    if (m_hints)
+        m_hints->askForKeyboard(this);
 }
 
 bool NotchPanel::loadContent(QQmlEngine *engine, const QUrl &url, QVariantMap inputs)

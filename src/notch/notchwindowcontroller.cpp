@@ -8,6 +8,7 @@
 #include "island/notchviewmodel.h"
 #include "look/popupfence.h"
 #include "notch/gamemodehotkeycenter.h"
+#include "platform/islandwindowhints.h"
 #include "platform/keypositions.h"
 #include "platform/pointer.h"
 #include "store/appsettings.h"
@@ -51,6 +52,10 @@ NotchWindowController::NotchWindowController(AppSettings *settings, const Parts 
         if (!m_panel->isActive())
             QMetaObject::invokeMethod(this, &NotchWindowController::keyboardLost, Qt::QueuedConnection);
     });
+    // Where the window system tells that the keys went to another program,
+    // they did, wherever the pointer is.
+    if (m_parts.hints)
+        m_parts.hints->followKeyboard(m_panel.get(), [this] { keyboardWentElsewhere(); });
     connect(&m_driver, &PanelFrameDriver::frameChanged, this, [this](const QRectF &f, bool animating, double radius) {
         m_panel->applyFrame(f, animating, radius);
     });
@@ -294,6 +299,16 @@ void NotchWindowController::keyboardLost()
         emit collapseRequested();
 }
 
+void NotchWindowController::keyboardWentElsewhere()
+{
+    if (m_tornDown || m_editingIsland || !Island::fromHomeOn(m_inputs.state))
+        return;
+    // A card's dialog (a program of its own) has it, or a drag is on.
+    if ((m_parts.model && m_parts.model->isHeldOpen()) || m_panel->dragging())
+        return;
+    emit collapseRequested();
+}
+
 void NotchWindowController::handleClick(qint64 eventTime, bool local)
 {
     if (!m_clicks.accept(eventTime, local) || m_editingIsland)
@@ -329,6 +344,11 @@ bool NotchWindowController::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_panel.get() && event->type() == QEvent::MouseButtonPress) {
         auto *mouse = static_cast<QMouseEvent *>(event);
+        // A click anywhere on an open panel gives it the keyboard, wherever
+        // the keys went meanwhile (the window system may hold them elsewhere
+        // while the window still counts as active).
+        if (Island::fromHomeOn(m_inputs.state) && !m_editingIsland)
+            m_panel->makeKey();
         if (mouse->button() == Qt::LeftButton)
             handleClick(qint64(mouse->timestamp()), true);
     }

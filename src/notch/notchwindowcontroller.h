@@ -143,6 +143,8 @@ private:
     void windowCrossed(bool entered);
     // The island lost the keyboard to another program's window.
     void keyboardLost();
+    // The window system tells that the keys go to another program.
+    void keyboardWentElsewhere();
     void applyOutline();
     void connectModel();
     void updateInputsFromModel();

@@ -67,6 +67,21 @@ public:
     // (taken, not yet released), a window manager that starts again gives it
     // back to that window.
     virtual void keyboardReleased(QWindow *window) { Q_UNUSED(window) }
+    // After Qt's own request: asks once more for window to get the
+    // keyboard, as the user's own choice does (a pager's request), which a
+    // window manager grants where it holds back a program's request for a
+    // panel of the desktop's (mutter, when a Wayland window has the keys).
+    virtual void askForKeyboard(QWindow *window) { Q_UNUSED(window) }
+    // While window holds the keyboard (taken, not yet released), gone runs
+    // on the main thread whenever the window system shows that the keys,
+    // which had reached the program, now go elsewhere: another program's
+    // window has the input focus, the window manager's active window moved
+    // off the program's windows, or the focus went to none or to the root.
+    // Only one window is followed; a later call replaces the one before.
+    virtual void followKeyboard(QWindow *window, std::function<void()> gone)
+    {
+        Q_UNUSED(window) Q_UNUSED(gone)
+    }
     // Before each showing of another window of the program's that sits over
     // the desktop with the island (the on-screen editor's): out of the task
     // bar and the pager, as the island is.

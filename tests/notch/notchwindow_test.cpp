@@ -141,15 +141,41 @@ TEST_F(NotchWindowTest, TheCornersRoundWithTheFrameAndTheShapeFollows)
     EXPECT_EQ(c.panel()->geometry(), c.panel()->islandFrameOnScreen().toAlignedRect().adjusted(-14, -14, 14, 14));
 }
 
-TEST_F(NotchWindowTest, FromHomeOnTheIslandTakesTheKeyboard)
+namespace {
+// Tells when the keys went to another program, as the window system shows it.
+struct KeyboardFollowingHints : platform::IIslandWindowHints {
+    void apply(QWindow *, bool) override {}
+    void followKeyboard(QWindow *, std::function<void()> g) override { gone = std::move(g); }
+    std::function<void()> gone;
+};
+} // namespace
+
+// Open, the island takes the keyboard; keys gone to another program close it
+// even with the pointer resting on it (the pointer stays where the user
+// clicked into a text field), but not while the island is edited or closed.
+TEST_F(NotchWindowTest, FromHomeOnTheIslandTakesTheKeyboardAndClosesWhenItGoesElsewhere)
 {
-    NotchWindowController c(settings.get(), parts());
+    KeyboardFollowingHints hints;
+    NotchWindowController::Parts p = parts();
+    p.hints = &hints;
+    NotchWindowController c(settings.get(), p);
+    ASSERT_TRUE(hints.gone);
+    QSignalSpy collapse(&c, &NotchWindowController::collapseRequested);
     FrameInputs home;
     home.state = NotchState::home;
     c.setInputs(home);
     EXPECT_FALSE(c.panel()->flags() & Qt::WindowDoesNotAcceptFocus);
+    pointAt(756, 900);
+    ASSERT_TRUE(c.pointerInside());
+    hints.gone();
+    EXPECT_EQ(collapse.count(), 1);
+    c.setEditingIsland(true);
+    hints.gone();
+    c.setEditingIsland(false);
     c.setInputs(FrameInputs{});
     EXPECT_TRUE(c.panel()->flags() & Qt::WindowDoesNotAcceptFocus);
+    hints.gone();
+    EXPECT_EQ(collapse.count(), 1);
 }
 
 TEST_F(NotchWindowTest, PointerPollReportsEntryAndExit)

@@ -260,6 +260,10 @@ bool X11IslandWindowHints::nativeEventFilter(const QByteArray &type, void *messa
             m_dragTime = m->data.data32[2];
         break;
     }
+    case XCB_FOCUS_IN:
+    case XCB_FOCUS_OUT:
+        queueKeyboardCheck();
+        break;
     case XCB_CONFIGURE_NOTIFY:
         restacked = reinterpret_cast<const xcb_configure_notify_event_t *>(ev)->event == m_conn.root();
         break;
@@ -292,6 +296,8 @@ bool X11IslandWindowHints::nativeEventFilter(const QByteArray &type, void *messa
     default:
         break;
     }
+    if (activeChanged)
+        queueKeyboardCheck();
     if ((restacked || activeChanged) && m_reclaimSince.isValid() && !m_reclaimPending) {
         m_reclaimPending = true;
         QTimer::singleShot(0, &m_queued, [this] {
@@ -506,6 +512,13 @@ void X11IslandWindowHints::keyboardTaken(QWindow *window)
     // A window of ours takes it anew: a hand-back still waiting is void.
     m_handBackTo = XCB_WINDOW_NONE;
     m_parkedOn = XCB_WINDOW_NONE;
+    if (window == m_followed && !m_following) {
+        // Moves from here on count.
+        m_following = true;
+        m_focusMoved = m_activeMoved = false;
+        m_keysAt = keyboardPlace();
+        listenToRoot();
+    }
     xcb_window_t before = inputFocus();
     if (before == w)
         return;
@@ -525,6 +538,8 @@ void X11IslandWindowHints::keyboardReleased(QWindow *window)
 {
     if (!window || !onQtsConnection())
         return;
+    if (window == m_followed)
+        m_following = false;
     const xcb_window_t w = xcb_window_t(window->winId());
     const xcb_window_t before = m_focusBefore.take(w);
     // Left alone when the user has put the keyboard elsewhere meanwhile.
@@ -564,6 +579,117 @@ void X11IslandWindowHints::keyboardReleased(QWindow *window)
         }
     }
     xcb_flush(c);
+}
+
+void X11IslandWindowHints::followKeyboard(QWindow *window, std::function<void()> gone)
+{
+    if (!window || !onQtsConnection())
+        return;
+    m_followed = window;
+    m_keyboardGone = std::move(gone);
+    m_following = !window->flags().testFlag(Qt::WindowDoesNotAcceptFocus);
+    m_focusMoved = m_activeMoved = false;
+    m_keysAt = keyboardPlace();
+    filterEvents();
+    listenToRoot();
+}
+
+void X11IslandWindowHints::askForKeyboard(QWindow *window)
+{
+    // Without a window manager Qt has put the focus there itself.
+    if (!window || !onQtsConnection() || !windowManagerRunning())
+        return;
+    activate(xcb_window_t(window->winId()), XCB_WINDOW_NONE);
+    xcb_flush(m_conn.get());
+}
+
+void X11IslandWindowHints::queueKeyboardCheck()
+{
+    if (!m_following || m_checkPending)
+        return;
+    m_checkPending = true;
+    QTimer::singleShot(0, &m_queued, [this] {
+        m_checkPending = false;
+        checkKeyboard(false);
+    });
+}
+
+void X11IslandWindowHints::checkKeyboard(bool confirm)
+{
+    if (!m_following || !m_followed || !m_keyboardGone)
+        return;
+    // The focus moved to none, to the root or pointer root (the keys then go
+    // to whatever window is under the pointer), or to another program's
+    // window; the active window, where a window manager keeps one, moved
+    // off ours (a Wayland session's window manager clears it when a Wayland
+    // window takes the keyboard, and may leave the focus as it was).
+    const KeyboardPlace now = keyboardPlace();
+    if (confirm) {
+        // A window manager that has just come moves the focus as it takes
+        // the windows over, and an open panel gets it back (reclaim()).
+        const bool newWindowManager = m_reclaimSince.isValid() && m_reclaimSince.elapsed() <= 3000;
+        const bool stillOff = !newWindowManager
+            && ((m_focusMoved && !ours(now.focus)) || (m_activeMoved && !ours(now.active)));
+        m_focusMoved = m_activeMoved = false;
+        m_keysAt = now;
+        if (stillOff)
+            m_keyboardGone();
+        return;
+    }
+    const bool focusMoved = now.focus != m_keysAt.focus && !ours(now.focus);
+    const bool activeMoved = now.active != m_keysAt.active && !ours(now.active);
+    m_keysAt = now;
+    if (!focusMoved && !activeMoved)
+        return;
+    const bool waiting = m_focusMoved || m_activeMoved;
+    m_focusMoved = m_focusMoved || focusMoved;
+    m_activeMoved = m_activeMoved || activeMoved;
+    if (!waiting)
+        QTimer::singleShot(150, &m_queued, [this] { checkKeyboard(true); });
+}
+
+X11IslandWindowHints::KeyboardPlace X11IslandWindowHints::keyboardPlace() const
+{
+    xcb_get_input_focus_reply_t *r = xcb_get_input_focus_reply(m_conn.get(), xcb_get_input_focus(m_conn.get()), nullptr);
+    KeyboardPlace place;
+    place.focus = r ? r->focus : xcb_window_t(XCB_WINDOW_NONE);
+    std::free(r);
+    place.active = windowManagerRunning() ? activeWindow() : m_keysAt.active;
+    return place;
+}
+
+bool X11IslandWindowHints::ours(xcb_window_t w) const
+{
+    if (w == XCB_WINDOW_NONE || w == XCB_INPUT_FOCUS_POINTER_ROOT || w == m_conn.root())
+        return false;
+    QSet<xcb_window_t> mine;
+    for (const QWindow *q : QGuiApplication::allWindows()) {
+        if (q->handle())
+            mine.insert(xcb_window_t(q->winId()));
+    }
+    // A toolkit may focus a window inside its top-level one.
+    xcb_connection_t *c = m_conn.get();
+    for (int depth = 0; w != XCB_WINDOW_NONE && w != m_conn.root() && depth < 32; ++depth) {
+        if (mine.contains(w))
+            return true;
+        xcb_query_tree_reply_t *tree = xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr);
+        w = tree ? tree->parent : xcb_window_t(XCB_WINDOW_NONE);
+        std::free(tree);
+    }
+    return false;
+}
+
+xcb_window_t X11IslandWindowHints::activeWindow() const
+{
+    xcb_connection_t *c = m_conn.get();
+    static const xcb_atom_t active = atom(c, "_NET_ACTIVE_WINDOW");
+    xcb_get_property_reply_t *r =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, m_conn.root(), active, XCB_ATOM_WINDOW, 0, 1), nullptr);
+    xcb_window_t w = XCB_WINDOW_NONE;
+    if (r && r->type == XCB_ATOM_WINDOW && xcb_get_property_value_length(r) == 4)
+        std::memcpy(&w, xcb_get_property_value(r), 4);
+    std::free(r);
+    return w;
 }
 
 QSet<xcb_window_t> X11IslandWindowHints::keyboardless(xcb_window_t letting) const

@@ -33,6 +33,10 @@ namespace platform {
 // nothing runs while the screen's windows stay put). A window that had the
 // keyboard and is minimized as it is to get it back (the island editor puts
 // the desktop's windows away while it runs) gets it once it shows again.
+// While the island holds the keyboard, its focus changes and the root's
+// _NET_ACTIVE_WINDOW tell when the keys go to another program, whatever way
+// they went there: in a Wayland session the compositor moves them to its
+// own clients without the X server seeing a click.
 class X11IslandWindowHints final : public platform::IIslandWindowHints, private QAbstractNativeEventFilter {
 public:
     ~X11IslandWindowHints() override;
@@ -42,6 +46,10 @@ public:
     void shapeChanged(QWindow *window, const QRegion &outline) override;
     void keyboardTaken(QWindow *window) override;
     void keyboardReleased(QWindow *window) override;
+    // Heard from the followed window's focus changes and the root's
+    // _NET_ACTIVE_WINDOW, on Qt's connection.
+    void followKeyboard(QWindow *window, std::function<void()> gone) override;
+    void askForKeyboard(QWindow *window) override;
     void keepOffTaskBar(QWindow *window) override;
     void keepOnTop(QWindow *window, std::function<QWindow *()> allowedAbove, std::function<void()> raise) override;
     // The drag's list is read from the XdndSelection.
@@ -91,6 +99,22 @@ private:
     // The window a window is a transient (a dialog) of; none when it is none's.
     xcb_window_t transientFor(xcb_window_t window);
     xcb_window_t topLevel(QWindow *window);
+    // Whether w is one of the program's windows, or inside one.
+    bool ours(xcb_window_t w) const;
+    xcb_window_t activeWindow() const;
+    // Where the keys go now, for the window followed. Keys seen elsewhere
+    // are looked for again a moment later (confirm) before it is told: a
+    // window manager may park the focus on a window of its own for a moment
+    // as it passes it from one window of ours to another.
+    void checkKeyboard(bool confirm);
+    void queueKeyboardCheck();
+    // Where the keys go: the input focus as the server has it (none and
+    // pointer root too), and the window manager's active window.
+    struct KeyboardPlace {
+        xcb_window_t focus = XCB_WINDOW_NONE;
+        xcb_window_t active = XCB_WINDOW_NONE;
+    };
+    KeyboardPlace keyboardPlace() const;
 
     QPointer<QWindow> m_onTop;
     std::function<QWindow *()> m_allowedAbove;
@@ -126,6 +150,16 @@ private:
     bool m_listening = false;
     bool m_filtering = false;
     xcb_window_t m_dock = XCB_WINDOW_NONE;
+    // The window whose keyboard is followed, while it holds it; where the
+    // keys went when last looked, and what moved off the program's windows
+    // since, to be looked at again.
+    QPointer<QWindow> m_followed;
+    std::function<void()> m_keyboardGone;
+    bool m_following = false;
+    KeyboardPlace m_keysAt;
+    bool m_focusMoved = false;
+    bool m_activeMoved = false;
+    bool m_checkPending = false;
     // Queued work ends with these hints: a raise still posted when they go
     // is dropped with them.
     QObject m_queued;
