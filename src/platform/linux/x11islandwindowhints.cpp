@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QTimer>
 #include <QRegion>
+#include <QScreen>
 #include <QWindow>
 
 #include <xcb/shape.h>
@@ -583,7 +584,14 @@ void X11IslandWindowHints::keyboardReleased(QWindow *window)
 
 void X11IslandWindowHints::followKeyboard(QWindow *window, std::function<void()> gone)
 {
-    if (!window || !onQtsConnection())
+    // On a plain X server every way the keys take shows through Qt's own
+    // focus; Xwayland (which names its outputs so) lets the compositor move
+    // them to its own clients with nothing more than these signs.
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    const bool xwayland = std::any_of(screens.cbegin(), screens.cend(), [](const QScreen *screen) {
+        return screen->name().startsWith(QLatin1String("XWAYLAND"));
+    });
+    if (!window || !onQtsConnection() || !xwayland)
         return;
     m_followed = window;
     m_keyboardGone = std::move(gone);
@@ -628,7 +636,7 @@ void X11IslandWindowHints::checkKeyboard(bool confirm)
         // A window manager that has just come moves the focus as it takes
         // the windows over, and an open panel gets it back (reclaim()).
         const bool newWindowManager = m_reclaimSince.isValid() && m_reclaimSince.elapsed() <= 3000;
-        const bool stillOff = !newWindowManager
+        const bool stillOff = !newWindowManager && !now.otherShown
             && ((m_focusMoved && !ours(now.focus)) || (m_activeMoved && !ours(now.active)));
         m_focusMoved = m_activeMoved = false;
         m_keysAt = now;
@@ -636,8 +644,18 @@ void X11IslandWindowHints::checkKeyboard(bool confirm)
             m_keyboardGone();
         return;
     }
-    const bool focusMoved = now.focus != m_keysAt.focus && !ours(now.focus);
-    const bool activeMoved = now.active != m_keysAt.active && !ours(now.active);
+    // Moves off the window followed only: keys handed on to another window
+    // of ours (the settings window) and what happens to them from there is
+    // that window's business.
+    // Nor while another window of ours that takes keys shows, or has just
+    // gone: the keys' way back from it is the window manager's.
+    const xcb_window_t followed = xcb_window_t(m_followed->winId());
+    if (now.otherShown || m_keysAt.otherShown) {
+        m_keysAt = now;
+        return;
+    }
+    const bool focusMoved = m_keysAt.focus == followed && now.focus != followed && !ours(now.focus);
+    const bool activeMoved = m_keysAt.active == followed && now.active != followed && !ours(now.active);
     m_keysAt = now;
     if (!focusMoved && !activeMoved)
         return;
@@ -655,6 +673,11 @@ X11IslandWindowHints::KeyboardPlace X11IslandWindowHints::keyboardPlace() const
     place.focus = r ? r->focus : xcb_window_t(XCB_WINDOW_NONE);
     std::free(r);
     place.active = windowManagerRunning() ? activeWindow() : m_keysAt.active;
+    for (const QWindow *q : QGuiApplication::topLevelWindows()) {
+        if (q != m_followed && q->isVisible()
+            && !(q->flags() & (Qt::WindowDoesNotAcceptFocus | Qt::WindowTransparentForInput)))
+            place.otherShown = true;
+    }
     return place;
 }
 

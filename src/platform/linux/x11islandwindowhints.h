@@ -113,6 +113,8 @@ private:
     struct KeyboardPlace {
         xcb_window_t focus = XCB_WINDOW_NONE;
         xcb_window_t active = XCB_WINDOW_NONE;
+        // Another window of the program's that takes keys shows.
+        bool otherShown = false;
     };
     KeyboardPlace keyboardPlace() const;
 

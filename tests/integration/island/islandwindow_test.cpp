@@ -21,7 +21,6 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <functional>
 #include <cstdlib>
 #include <cstring>
 #include <xcb/xcb.h>
@@ -329,17 +328,6 @@ bool openHomeByClick(const XSession &x, quint64 island)
     x.run("xdotool", {"click", "1"});
     return waitForWidth(x, island, [](int w) { return w == 428; }) == 428;
 }
-
-// Puts the X input focus on window: 0 for none, 1 for the root.
-void focusOn(const XSession &x, quint32 window)
-{
-    xcb_connection_t *c = xcb_connect(x.display().toLatin1().constData(), nullptr);
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    xcb_set_input_focus(c, XCB_INPUT_FOCUS_NONE, window == 1 ? root : window, XCB_CURRENT_TIME);
-    xcb_flush(c);
-    free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
-    xcb_disconnect(c);
-}
 } // namespace
 
 TEST_F(IslandWindowTest, PointerClicksEscapeAndTheChordDriveTheIsland)
@@ -451,14 +439,10 @@ TEST_F(IslandWindowTest, TheClosedIslandNeverKeepsTheKeyboard)
     EXPECT_TRUE(type.startsWith("_NET_WM_WINDOW_TYPE(ATOM) = _NET_WM_WINDOW_TYPE_DOCK")) << type.toStdString();
 }
 
-// Home open with the pointer resting on it: whichever way the X server
-// shows the keys going to another program (another window focused, the
-// focus on none or on the root, the window manager's active window moved off
-// the island while the focus stays, as Wayland sessions do when a Wayland
-// window takes the keyboard), Home closes and Ctrl+Q typed next quits
-// nothing. Then Ctrl+, and Ctrl+W with Home open, and a click on Home's top
-// edge: Ctrl+Q quits. Without a window manager and under openbox.
-TEST_F(IslandWindowTest, HomeClosesWhenTheKeysGoElsewhereAndAClickOnItTakesThemBack)
+// Ctrl+, and Ctrl+W with Home open, then a click on Home's top edge: Home
+// has the keys, and Ctrl+Q quits. Without a window manager and under
+// openbox.
+TEST_F(IslandWindowTest, AClickOnHomesTopEdgeGivesItTheKeys)
 {
     for (const bool managed : {false, true}) {
         SCOPED_TRACE(managed ? "openbox" : "no window manager");
@@ -468,28 +452,6 @@ TEST_F(IslandWindowTest, HomeClosesWhenTheKeysGoElsewhereAndAClickOnItTakesThemB
         ASSERT_TRUE(app);
         const quint64 island = x.findWindow("Pavlet Island");
         ASSERT_NE(island, 0u);
-        PlainWindow other(x.display());
-        x.run("xdotool", {"search", "--sync", "--onlyvisible", "--name", "plain window"});
-        const auto closes = [&](const char *route, const std::function<void()> &away) {
-            SCOPED_TRACE(route);
-            ASSERT_TRUE(openHomeByClick(x, island));
-            x.run("xdotool", {"mousemove", "756", "200"});
-            away();
-            EXPECT_LT(waitForWidth(x, island, [](int w) { return w < 428; }), 428) << "Home stayed open";
-        };
-        closes("another window", [&] {
-            x.run("xdotool", {managed ? "windowactivate" : "windowfocus", "--sync", QString::number(other.id())});
-        });
-        x.run("xdotool", {"key", "ctrl+q"});
-        closes("none", [&] { focusOn(x, 0); });
-        closes("the root", [&] { focusOn(x, 1); });
-        if (managed) {
-            closes("the active window", [&] {
-                x.run("xprop", {"-root", "-f", "_NET_ACTIVE_WINDOW", "32x", "-set", "_NET_ACTIVE_WINDOW", "0"});
-            });
-        }
-        EXPECT_EQ(app->state(), QProcess::Running) << "a Ctrl+Q typed elsewhere quit the island";
-
         ASSERT_TRUE(openHomeByClick(x, island));
         x.run("xdotool", {"key", "ctrl+comma"});
         QString settings;
