@@ -446,8 +446,9 @@ TEST_F(IslandWindowTest, AClickOnHomesTopEdgeGivesItTheKeys)
 {
     for (const bool managed : {false, true}) {
         SCOPED_TRACE(managed ? "openbox" : "no window manager");
-        if (managed)
+        if (managed) {
             ASSERT_TRUE(x.startWindowManager());
+        }
         QProcess *app = launch();
         ASSERT_TRUE(app);
         const quint64 island = x.findWindow("Pavlet Island");
