@@ -608,7 +608,13 @@ TEST_F(SettingsReadersTest, EachOptionReachesOnlyTheReadersThatReadIt)
             QVariant value = property.read(&s);
             switch (value.typeId()) {
             case QMetaType::Bool: value = !value.toBool(); break;
-            case QMetaType::Double: value = value.toDouble() + 3; break;
+            case QMetaType::Double: {
+                // Up, or down where the number already stands at the top of its range.
+                const double was = value.toDouble();
+                property.write(&s, was + 3);
+                value = property.read(&s).toDouble() == was ? was - 3 : was + 3;
+                break;
+            }
             case QMetaType::QString: value = value.toString() + "x"; break;
             case QMetaType::QColor:
                 value = value.value<QColor>() == QColor(Qt::red) ? QColor(Qt::blue) : QColor(Qt::red);
