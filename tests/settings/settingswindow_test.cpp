@@ -113,6 +113,8 @@ TEST_F(SettingsTest, EveryPageAndTheSetupSheetLoadWithoutWarnings)
     c.show();
     ASSERT_TRUE(c.root());
     EXPECT_TRUE(find(c.root(), "allowRecommended"));
+    // The sheet hides the pages until it is done.
+    completeSetup();
     for (Page p : SettingsNavigation::all()) {
         c.navigation()->setPage(p);
         QCoreApplication::processEvents();
