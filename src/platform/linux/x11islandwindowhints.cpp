@@ -491,13 +491,18 @@ QList<xcb_window_t> X11IslandWindowHints::clients() const
 xcb_window_t X11IslandWindowHints::client(xcb_window_t w) const
 {
     const QList<xcb_window_t> all = clients();
+    return firstAncestor(w, [&](xcb_window_t at) { return all.contains(at); });
+}
+
+xcb_window_t X11IslandWindowHints::firstAncestor(xcb_window_t w, const std::function<bool(xcb_window_t)> &is) const
+{
     // Toolkits may focus a window inside their top-level one.
     xcb_connection_t *c = m_conn.get();
-    for (xcb_window_t at = w; at != XCB_WINDOW_NONE && at != m_conn.root();) {
-        if (all.contains(at))
-            return at;
-        xcb_query_tree_reply_t *tree = xcb_query_tree_reply(c, xcb_query_tree(c, at), nullptr);
-        at = tree ? tree->parent : xcb_window_t(XCB_WINDOW_NONE);
+    for (int depth = 0; w != XCB_WINDOW_NONE && w != m_conn.root() && depth < 32; ++depth) {
+        if (is(w))
+            return w;
+        xcb_query_tree_reply_t *tree = xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr);
+        w = tree ? tree->parent : xcb_window_t(XCB_WINDOW_NONE);
         std::free(tree);
     }
     return XCB_WINDOW_NONE;
@@ -690,16 +695,7 @@ bool X11IslandWindowHints::ours(xcb_window_t w) const
         if (q->handle())
             mine.insert(xcb_window_t(q->winId()));
     }
-    // A toolkit may focus a window inside its top-level one.
-    xcb_connection_t *c = m_conn.get();
-    for (int depth = 0; w != XCB_WINDOW_NONE && w != m_conn.root() && depth < 32; ++depth) {
-        if (mine.contains(w))
-            return true;
-        xcb_query_tree_reply_t *tree = xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr);
-        w = tree ? tree->parent : xcb_window_t(XCB_WINDOW_NONE);
-        std::free(tree);
-    }
-    return false;
+    return firstAncestor(w, [&](xcb_window_t at) { return mine.contains(at); }) != XCB_WINDOW_NONE;
 }
 
 xcb_window_t X11IslandWindowHints::activeWindow() const

@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QPointer>
 #include <QWindow>
+#include <functional>
 
 #include <memory>
 
@@ -69,6 +70,8 @@ private:
     QList<xcb_window_t> clients() const;
     // The managed window that holds w, or none.
     xcb_window_t client(xcb_window_t w) const;
+    // w or the first window above it for which is holds; none when none does.
+    xcb_window_t firstAncestor(xcb_window_t w, const std::function<bool(xcb_window_t)> &is) const;
     bool windowManagerRunning() const;
     bool nativeEventFilter(const QByteArray &type, void *message, qintptr *result) override;
     // Hears the root's substructure and property changes on Qt's connection.
