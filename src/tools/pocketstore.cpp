@@ -602,34 +602,46 @@ QJsonArray encodeItems(const QList<PocketItem> &items)
     return array;
 }
 
-std::optional<QList<PocketItem>> decodeItems(const QJsonArray &array)
+std::optional<PocketItem> decodeItem(const QJsonValue &value)
+{
+    if (!value.isObject())
+        return std::nullopt;
+    const QJsonObject o = value.toObject();
+    const QJsonValue id = o.value(QStringLiteral("id")), name = o.value(QStringLiteral("name")),
+                     filename = o.value(QStringLiteral("filename")), dir = o.value(QStringLiteral("isDirectory")),
+                     bytes = o.value(QStringLiteral("byteCount")), added = o.value(QStringLiteral("addedAt"));
+    if (!id.isString() || !name.isString() || !filename.isString() || !dir.isBool() || !bytes.isDouble()
+        || !added.isDouble())
+        return std::nullopt;
+    const QUuid uuid = QUuid::fromString(id.toString());
+    const double count = bytes.toDouble();
+    const double addedMs = (added.toDouble() + PocketStore::ReferenceEpochSeconds) * 1000.0;
+    // Numbers are range-checked before any conversion to an integer: a
+    // byte count or a date beyond 64 bits marks a damaged entry.
+    if (uuid.isNull() || !fitsInt64(count) || count != std::trunc(count) || !fitsInt64(addedMs))
+        return std::nullopt;
+    PocketItem item;
+    item.id = uuid;
+    item.name = name.toString();
+    item.filename = filename.toString();
+    item.isDirectory = dir.toBool();
+    item.byteCount = qint64(count);
+    item.addedAt = QDateTime::fromMSecsSinceEpoch(qint64(addedMs), Qt::UTC);
+    return item;
+}
+
+// None when an entry is damaged; with skipped given, the damaged entries
+// are left out instead and *skipped says there were some.
+std::optional<QList<PocketItem>> decodeItems(const QJsonArray &array, bool *skipped = nullptr)
 {
     QList<PocketItem> items;
     for (const QJsonValue &value : array) {
-        if (!value.isObject())
+        if (const auto item = decodeItem(value))
+            items.append(*item);
+        else if (skipped)
+            *skipped = true;
+        else
             return std::nullopt;
-        const QJsonObject o = value.toObject();
-        const QJsonValue id = o.value(QStringLiteral("id")), name = o.value(QStringLiteral("name")),
-                         filename = o.value(QStringLiteral("filename")), dir = o.value(QStringLiteral("isDirectory")),
-                         bytes = o.value(QStringLiteral("byteCount")), added = o.value(QStringLiteral("addedAt"));
-        if (!id.isString() || !name.isString() || !filename.isString() || !dir.isBool() || !bytes.isDouble()
-            || !added.isDouble())
-            return std::nullopt;
-        const QUuid uuid = QUuid::fromString(id.toString());
-        const double count = bytes.toDouble();
-        const double addedMs = (added.toDouble() + PocketStore::ReferenceEpochSeconds) * 1000.0;
-        // Numbers are range-checked before any conversion to an integer: a
-        // byte count or a date beyond 64 bits marks a damaged entry.
-        if (uuid.isNull() || !fitsInt64(count) || count != std::trunc(count) || !fitsInt64(addedMs))
-            return std::nullopt;
-        PocketItem item;
-        item.id = uuid;
-        item.name = name.toString();
-        item.filename = filename.toString();
-        item.isDirectory = dir.toBool();
-        item.byteCount = qint64(count);
-        item.addedAt = QDateTime::fromMSecsSinceEpoch(qint64(addedMs), Qt::UTC);
-        items.append(item);
     }
     return items;
 }
@@ -648,29 +660,53 @@ QByteArray logOf(const QList<PocketItem> &items)
 }
 
 // The list a log tells of, newest batch first; wordy when the log holds
-// more than that list (removals, a clear, a damaged line).
-QList<PocketItem> readLog(const QByteArray &log, bool &wordy)
+// more than that list (removals, a clear, a damaged line). damaged when
+// something in it could not be read that a kill does not leave: a spoilt
+// line before the last, or an entry of the wrong types or out of range
+// (the rest of its line is kept). A last line cut short is how a kill
+// during an append ends, and loses only the change it was adding.
+QList<PocketItem> readLog(const QByteArray &log, bool &wordy, bool &damaged)
 {
     QList<QList<PocketItem>> batches;
     QSet<QUuid> removed;
-    for (const QByteArray &line : log.split('\n')) {
+    const QList<QByteArray> lines = log.split('\n');
+    qsizetype last = lines.size() - 1;
+    while (last >= 0 && lines.at(last).isEmpty())
+        --last;
+    for (qsizetype i = 0; i <= last; ++i) {
+        const QByteArray &line = lines.at(i);
         if (line.isEmpty())
             continue;
-        const QJsonObject change = QJsonDocument::fromJson(line).object();
-        if (change.value(QStringLiteral("cleared")).toBool()) {
+        QJsonParseError error;
+        const QJsonDocument doc = QJsonDocument::fromJson(line, &error);
+        if (!doc.isObject()) {
+            wordy = true;
+            damaged = damaged || error.error == QJsonParseError::NoError || i < last;
+            continue;
+        }
+        const QJsonObject change = doc.object();
+        const QJsonValue cleared = change.value(QStringLiteral("cleared"));
+        const QJsonValue removals = change.value(QStringLiteral("removed"));
+        const QJsonValue adding = change.value(QStringLiteral("added"));
+        if (cleared.toBool()) {
             batches.clear();
             removed.clear();
             wordy = true;
         }
-        for (const QJsonValue &id : change.value(QStringLiteral("removed")).toArray()) {
+        for (const QJsonValue &id : removals.toArray()) {
             removed.insert(QUuid::fromString(id.toString()));
             wordy = true;
         }
-        const auto added = decodeItems(change.value(QStringLiteral("added")).toArray());
+        bool skipped = false;
+        const auto added = decodeItems(adding.toArray(), &skipped);
         if (added && !added->isEmpty())
             batches.append(*added);
-        if (!added || change.isEmpty())
+        const bool known = !cleared.isUndefined() || !removals.isUndefined() || !adding.isUndefined();
+        if (skipped || !known || !(cleared.isUndefined() || cleared.isBool())
+            || !(removals.isUndefined() || removals.isArray()) || !(adding.isUndefined() || adding.isArray())) {
             wordy = true;
+            damaged = true;
+        }
     }
     QList<PocketItem> items;
     for (auto batch = batches.crbegin(); batch != batches.crend(); ++batch) {
@@ -689,6 +725,8 @@ struct Loaded {
     bool unsaved = false;
     // The earlier index in the defaults was read and the new one written.
     bool moved = false;
+    // Where a damaged index was kept aside; empty when none was.
+    QString keptAt;
 };
 
 // Reads the index (or the defaults' earlier one), keeps what it names that
@@ -713,25 +751,17 @@ Loaded loadPocket(const QString &folder, const QString &work, const QString &ind
 
     bool wordy = false;
     bool fromEarlier = false;
+    QString keptAt;
     QList<PocketItem> listed;
     // Within its bound, and only from a regular file: a link to a device
     // would never end. One larger lists the changes within the bound; one
-    // that is no file lists nothing. Either is kept aside before the index
-    // is written anew, the older kept copy giving way to the newer.
+    // that is no file lists nothing; a damaged log lists what it can still
+    // read. Each is kept aside before the index is written anew, the older
+    // kept copy giving way to the newer.
     const StoredFile::Contents file = StoredFile::read(index, PocketStore::MaxIndexBytes);
-    if (file.damaged()) {
-        std::error_code listing;
-        for (fs::directory_iterator it(fsPath(work), listing), end; !listing && it != end; it.increment(listing)) {
-            if (it->path().filename().string().rfind(damagedIndex, 0) == 0) {
-                std::error_code ignored;
-                fs::remove_all(it->path(), ignored);
-            }
-        }
-        keepDamagedFile(index);
-        wordy = true;
-    }
+    bool damaged = file.damaged();
     if (file.state == StoredFile::State::Whole || file.state == StoredFile::State::TooLarge) {
-        listed = readLog(file.data, wordy);
+        listed = readLog(file.data, wordy, damaged);
     } else if (file.state != StoredFile::State::NotAFile && !earlier.isEmpty()) {
         if (const auto decoded = PocketStore::decodeIndex(earlier)) {
             listed = *decoded;
@@ -739,9 +769,21 @@ Loaded loadPocket(const QString &folder, const QString &work, const QString &ind
         }
         wordy = true;
     }
+    if (damaged) {
+        std::error_code listing;
+        for (fs::directory_iterator it(fsPath(work), listing), end; !listing && it != end; it.increment(listing)) {
+            if (it->path().filename().string().rfind(damagedIndex, 0) == 0) {
+                std::error_code ignored;
+                fs::remove_all(it->path(), ignored);
+            }
+        }
+        keepDamagedFile(index, QString(), &keptAt);
+        wordy = true;
+    }
 
     QSet<QString> present = namesIn(folder);
     Loaded loaded;
+    loaded.keptAt = keptAt;
     QSet<QString> named;
     for (const PocketItem &item : std::as_const(listed)) {
         // A copy's name that is not one plain name would point remove and
@@ -859,6 +901,10 @@ void PocketStore::load()
             if (loaded.moved)
                 self->m_defaults->remove(IndexKey);
             self->setUnsaved(loaded.unsaved);
+            if (!loaded.keptAt.isEmpty()) {
+                self->m_keptDamagedIndex = loaded.keptAt;
+                emit self->damagedIndexKept(loaded.keptAt);
+            }
             emit self->itemsChanged();
             self->writeNext();
             self->startNext();

@@ -151,6 +151,8 @@ public:
     QString activity() const;
     // The list is read from disk (it is empty until then).
     bool loaded() const { return m_loaded; }
+    // Where the start kept a damaged index aside; empty when it did not.
+    QString keptDamagedIndex() const { return m_keptDamagedIndex; }
     // The work folder beside folder, and the index in it.
     static QString workFolder(const QString &folder);
     static QString indexPath(const QString &folder);
@@ -195,6 +197,8 @@ signals:
     void unsavedChanged();
     void activityChanged();
     void loadedChanged();
+    // A damaged index was kept aside at keptAt before it was written anew.
+    void damagedIndexKept(const QString &keptAt);
 
 private:
     struct Drop {
@@ -241,6 +245,7 @@ private:
     bool m_holdWaiting = false;
     bool m_unsaved = false;
     bool m_loaded = false;
+    QString m_keptDamagedIndex;
     // Changes not yet in the index, and whether a write is under way.
     QList<Change> m_changes;
     bool m_writing = false;

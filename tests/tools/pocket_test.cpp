@@ -417,6 +417,29 @@ TEST_F(PocketTest, AfterARestartTheListIsWhatThePocketHolds)
     EXPECT_TRUE(QFileInfo(PocketStore::indexPath(pocketFolder())).isFile());
     EXPECT_EQ(QDir(work).entryList({"index.damaged-*"}, QDir::System).size(), 1);
 
+    // An entry of the wrong types loses only itself and the log is kept
+    // aside; a last line cut short, as a kill leaves it, is only dropped.
+    QJsonArray entries = QJsonDocument::fromJson(PocketStore::encodeIndex(make()->items())).array();
+    for (int i : {0, 1}) {
+        QJsonObject entry = entries.at(i).toObject();
+        entry.insert(i == 0 ? "byteCount" : "name", i == 0 ? QJsonValue("many") : QJsonValue("Alpha"));
+        entries.replace(i, entry);
+    }
+    const auto restartOver = [&](const QByteArray &log) {
+        QFile file(PocketStore::indexPath(pocketFolder()));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(log) == log.size() && file.flush());
+        return make();
+    };
+    const auto salvaged = restartOver('\n' + QJsonDocument(QJsonObject{{"added", entries}}).toJson(QJsonDocument::Compact));
+    EXPECT_TRUE(salvaged->items().size() == 2 && salvaged->items().last().name == "Alpha");
+    const QStringList kept = QDir(work).entryList({"index.damaged-*"}, QDir::Files | QDir::System);
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(QFileInfo(salvaged->keptDamagedIndex()).fileName(), kept.first());
+    QFile sound(PocketStore::indexPath(pocketFolder()));
+    ASSERT_TRUE(sound.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(restartOver(sound.readAll() + "\n{\"added\":[{\"id")->keptDamagedIndex().isEmpty());
+    EXPECT_EQ(QDir(work).entryList({"index.damaged-*"}, QDir::Files | QDir::System), kept);
+
     // Killed at any moment of a drop: after the restart the copy is either
     // listed and whole or neither listed nor left.
     QFile big(tempPath("src/big.bin"));
