@@ -14,6 +14,7 @@
 #include "services/powermodemonitor.h"
 #include "services/systemhudmonitor.h"
 #include "services/timerstore.h"
+#include "store/appsettings.h"
 #include "tools/calculatorengine.h"
 #include "tools/mediadownloadengine.h"
 #include "tools/pocketstore.h"
@@ -36,6 +37,19 @@ IslandServices::IslandServices(const IslandEnvironment &env)
     m_mp3Exporter = std::make_unique<Mp3Exporter>(*p.tools, *p.processes, env.exportFolder);
     m_voice = std::make_unique<VoiceMemoEngine>(*p.memoRecorder, *p.memoPlayer, *m_mp3Exporter, *p.fileRevealer, *c,
                                                 *s, env.memosFolder);
+    if (AppSettings *settings = env.settings) {
+        // A damaged memo or pocket index kept aside is told with the
+        // settings' own notice. The memo index is read as its engine is
+        // made; the pocket's away from the main thread, or at once.
+        settings->tellKeptDamaged(AppSettings::KeptFile::MemoIndex, m_voice->keptDamagedIndex());
+        settings->tellKeptDamaged(AppSettings::KeptFile::PocketIndex, m_pocket->keptDamagedIndex());
+        QObject::connect(m_voice.get(), &VoiceMemoEngine::damagedIndexKept, settings, [settings](const QString &at) {
+            settings->tellKeptDamaged(AppSettings::KeptFile::MemoIndex, at);
+        });
+        QObject::connect(m_pocket.get(), &PocketStore::damagedIndexKept, settings, [settings](const QString &at) {
+            settings->tellKeptDamaged(AppSettings::KeptFile::PocketIndex, at);
+        });
+    }
     m_translator = std::make_unique<TranslatorEngine>(p.clipboard, env.translatorBase);
     m_youtubeDown = std::make_unique<MediaDownloadEngine>(Tools::MediaKind::youtube, p.tools, p.processes,
                                                           env.downloadsFolder);

@@ -137,8 +137,13 @@ void VoiceMemoEngine::reload()
     const bool indexExists = QFileInfo::exists(indexPath);
     // A damaged index is kept as it was before the first save replaces it;
     // without a copy it is not replaced at all.
-    if (damaged && !keepDamagedFile(indexPath))
+    QString keptAt;
+    if (damaged && !keepDamagedFile(indexPath, QString(), &keptAt))
         m_indexLocked = true;
+    if (!keptAt.isEmpty()) {
+        m_keptDamagedIndex = keptAt;
+        emit damagedIndexKept(keptAt);
+    }
     QList<VoiceMemo> memos;
     const QFileInfoList entries = dir.entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
     for (const QFileInfo &entry : entries) {

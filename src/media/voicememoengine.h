@@ -157,9 +157,13 @@ public:
     QString exportingID() const { return m_exportingID; }
     QString expandedID() const { return m_expandedID; }
     void setExpandedID(const QString &id);
+    // Where the last damaged index was kept aside; empty when none was.
+    QString keptDamagedIndex() const { return m_keptDamagedIndex; }
 
 signals:
     void memosChanged();
+    // A damaged index was kept aside at keptAt before it is written anew.
+    void damagedIndexKept(const QString &keptAt);
     void recordingChanged();
     void startingChanged();
     void playingURLChanged();
@@ -231,6 +235,7 @@ private:
     VoiceMemoListModel *m_memoList;
     QHash<QString, StoredMeta> m_meta;
     bool m_indexLocked = false; // a damaged index no copy could be kept of
+    QString m_keptDamagedIndex;
     bool m_recording = false;
     Take m_take = Take::Idle;
     QString m_takePath;     // the current take's file, left out of the list until it is complete

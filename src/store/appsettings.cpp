@@ -270,22 +270,40 @@ QString AppSettings::storageProblem() const
 
 QString AppSettings::resetNotice() const
 {
-    if (m_resetNoticeSeen || m_defaults->damagedCopyPath().isEmpty())
-        return {};
-    if (m_defaults->keptFromDamaged() > 0)
-        return QStringLiteral("Some of your settings could not be read, so Pavlet started those over with its "
-                              "defaults. The old file is kept at ")
-               + m_defaults->damagedCopyPath() + QLatin1Char('.');
-    return QStringLiteral("Your settings could not be read, so Pavlet started over with its defaults. The old file "
-                          "is kept at ")
-           + m_defaults->damagedCopyPath() + QLatin1Char('.');
+    QStringList lines;
+    const QString settingsCopy = m_defaults->damagedCopyPath();
+    if (!m_resetNoticeSeen && !settingsCopy.isEmpty()) {
+        lines.append(m_defaults->keptFromDamaged() > 0
+                         ? QStringLiteral("Some of your settings could not be read, so Pavlet started those over with "
+                                          "its defaults. The old file is kept at ")
+                               + settingsCopy + QLatin1Char('.')
+                         : QStringLiteral("Your settings could not be read, so Pavlet started over with its defaults. "
+                                          "The old file is kept at ")
+                               + settingsCopy + QLatin1Char('.'));
+    }
+    for (const auto &[file, keptAt] : m_keptDamaged) {
+        const QString what = file == KeptFile::MemoIndex
+            ? QStringLiteral("Some names and notes of your voice memos could not be read, so those started over.")
+            : QStringLiteral("Pocket's list could not be read in full, so Pavlet made it anew from what the pocket holds.");
+        lines.append(what + QStringLiteral(" The old list is kept at ") + keptAt + QLatin1Char('.'));
+    }
+    return lines.join(QLatin1Char('\n'));
 }
 
 void AppSettings::dismissResetNotice()
 {
-    if (m_resetNoticeSeen || m_defaults->damagedCopyPath().isEmpty())
+    if (resetNotice().isEmpty())
         return;
-    m_resetNoticeSeen = true;
+    m_resetNoticeSeen = m_resetNoticeSeen || !m_defaults->damagedCopyPath().isEmpty();
+    m_keptDamaged.clear();
+    emit resetNoticeChanged();
+}
+
+void AppSettings::tellKeptDamaged(KeptFile file, const QString &keptAt)
+{
+    if (keptAt.isEmpty())
+        return;
+    m_keptDamaged.append({file, keptAt});
     emit resetNoticeChanged();
 }
 

@@ -215,11 +215,16 @@ public:
     CanvasSave canvasSaveState() const { return m_canvasSave; }
     QString canvasTokenNote() const { return m_canvasTokenNote; }
     QString storageProblem() const;
-    // After a damaged settings file was set aside: that the settings were
-    // reset and where the old file is kept, until the user has seen it
-    // (dismissResetNotice()); empty otherwise.
+    // After a damaged settings file, memo index or pocket index was set
+    // aside: what was started over and where the old file is kept, one line
+    // each, until the user has seen it (dismissResetNotice()); empty
+    // otherwise.
     QString resetNotice() const;
     Q_INVOKABLE void dismissResetNotice();
+    // The stores that keep a damaged file aside tell it here, with where it
+    // is kept, so that the user hears of it beside the settings' own.
+    enum class KeptFile { MemoIndex, PocketIndex };
+    void tellKeptDamaged(KeptFile file, const QString &keptAt);
     QString launchAtLoginProblem() const { return m_launchAtLoginProblem; }
 
     QList<ClockCity> clocks() const { return m_clocks; }
@@ -337,6 +342,8 @@ private:
     void setLaunchAtLoginProblem(const QString &problem);
 
     bool m_resetNoticeSeen = false;
+    // Damaged store files kept aside and not yet seen, in the order told.
+    QList<std::pair<KeptFile, QString>> m_keptDamaged;
     UserDefaults *m_defaults;
     platform::ILoginItem *m_loginItem;
     PermissionCenter *m_permissions;

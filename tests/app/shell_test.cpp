@@ -9,6 +9,7 @@
 #include "fakes/fakewindowparts.h"
 #include "fakes/islandfakes.h"
 #include "settings/settingsnavigation.h"
+#include "tools/pocketstore.h"
 
 #include <QCoreApplication>
 #include <QPainter>
@@ -243,6 +244,29 @@ TEST_F(ShellTest, StartUpShowsTheIslandAndOpensSettingsOnFirstRunOnly)
         delegate.shutdown();
         EXPECT_FALSE(delegate.notch()->panel()->isVisible());
     }
+}
+
+// Memo and pocket indexes kept aside at the start are told with the
+// settings' own notice, a line each, until seen.
+TEST_F(ShellTest, DamagedIndexesKeptAsideAtTheStartAreToldWithTheSettingsNotice)
+{
+    IslandFakes fakes(defaults.get(), clock, scheduler.get());
+    const IslandEnvironment env = fakes.environment();
+    const QString memoIndex = QDir(env.memosFolder).filePath("meta.json"), pocketIndex = PocketStore::indexPath(env.pocketFolder);
+    for (const QString &path : {memoIndex, pocketIndex}) {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("\n[1]\n{}") > 0);
+    }
+    testing::internal::CaptureStderr();
+    IslandServices services(env);
+    testing::internal::GetCapturedStderr();
+    const QStringList lines = fakes.settings.resetNotice().split('\n');
+    ASSERT_EQ(lines.size(), 2) << fakes.settings.resetNotice().toStdString();
+    EXPECT_TRUE(lines[0].startsWith("Some names and notes of your voice memos") && lines[0].contains(memoIndex + ".damaged-"));
+    EXPECT_TRUE(lines[1].startsWith("Pocket's list could not be read") && lines[1].contains(pocketIndex + ".damaged-"));
+    fakes.settings.dismissResetNotice();
+    EXPECT_TRUE(fakes.settings.resetNotice().isEmpty());
 }
 
 TEST_F(ShellTest, OpenSettingsFindsTheSettingsWindowOrAsksForOne)

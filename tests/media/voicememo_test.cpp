@@ -217,6 +217,8 @@ TEST_F(VoiceMemoTest, OneBadIndexFieldLosesOnlyItselfAndTheFileIsKept)
     EXPECT_FALSE(memo(*engine, "c.m4a").favorite);
     EXPECT_EQ(index().value("c.m4a").toObject().value("note").toString(), "a note");
     EXPECT_EQ(QDir(memos()).entryList({"meta.json.damaged-*"}).size(), 1);
+    EXPECT_EQ(QFileInfo(engine->keptDamagedIndex()).fileName(), QDir(memos()).entryList({"meta.json.damaged-*"}).first());
+    QSignalSpy kept(engine.get(), &VoiceMemoEngine::damagedIndexKept);
 
     writeIndex("not json");
     engine->reload();
@@ -229,6 +231,7 @@ TEST_F(VoiceMemoTest, OneBadIndexFieldLosesOnlyItselfAndTheFileIsKept)
     EXPECT_EQ(memo(*engine, "c.m4a").name, "c");
     EXPECT_TRUE(QFileInfo(indexPath).isFile() && !QFileInfo(indexPath).isSymLink());
     EXPECT_EQ(QDir(memos()).entryList({"meta.json.damaged-*"}, QDir::System | QDir::Files).size(), 3);
+    EXPECT_EQ(kept.count(), 2);
 }
 
 // An index cut off after a whole entry keeps that entry, and a copy of the
