@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -37,6 +38,11 @@ TEST(AutostartLoginItemTest, HiddenEntryCountsAsNotRegistered)
     f.write("[Desktop Entry]\nType=Application\nExec=pavlet\nHidden=true\n");
     f.close();
     EXPECT_EQ(platform::AutostartLoginItem(home.path()).status(), platform::ILoginItem::Status::NotRegistered);
+
+    // A link to a device that never ends is not read, and goes when switched off.
+    ASSERT_TRUE(QFile::remove(f.fileName()) && QFile::link("/dev/zero", f.fileName()));
+    EXPECT_EQ(platform::AutostartLoginItem(home.path()).status(), platform::ILoginItem::Status::Enabled);
+    EXPECT_TRUE(platform::AutostartLoginItem(home.path()).unregisterItem(nullptr) && !QFileInfo(f.fileName()).isSymLink());
 }
 
 TEST(LinuxPermissionBackendTest, CameraAndCalendarFollowTheFiles)

@@ -1,12 +1,12 @@
 #include "platform/linux/autostartloginitem.h"
 
 #include "core/atomicfile.h"
+#include "core/storedfile.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
-#include <QTextStream>
 
 namespace platform {
 
@@ -24,13 +24,15 @@ QString AutostartLoginItem::entryPath() const
 
 platform::ILoginItem::Status AutostartLoginItem::status() const
 {
-    QFile file(entryPath());
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    // Within a bound, and only from a regular file: an entry that is a link
+    // to a device would never end. Anything else there still starts at
+    // login as far as we can tell, and is removed by unregisterItem().
+    const StoredFile::Contents file = StoredFile::read(entryPath(), MaxEntryBytes);
+    if (file.state == StoredFile::State::Missing || file.state == StoredFile::State::Unreadable)
         return Status::NotRegistered;
-    QTextStream in(&file);
     bool inEntry = false;
-    while (!in.atEnd()) {
-        const QString line = in.readLine().trimmed();
+    for (const QByteArray &raw : file.data.split('\n')) {
+        const QString line = QString::fromUtf8(raw).trimmed();
         if (line.startsWith(QLatin1Char('[')))
             inEntry = line == QLatin1String("[Desktop Entry]");
         else if (inEntry && line.section(QLatin1Char('='), 0, 0).trimmed() == QLatin1String("Hidden")

@@ -18,6 +18,8 @@ public:
     bool unregisterItem(QString *error) override;
 
     QString entryPath() const;
+    // The most of an entry read: ours is a few hundred bytes.
+    static constexpr qint64 MaxEntryBytes = 64 * 1024;
 
 private:
     QString m_configDir;
