@@ -35,14 +35,8 @@ ModuleCard {
                     radius: height / 2
                     color: toggle.checked ? root.accent : IslandPalette.fillStrong
                     // With the keyboard, however it came, a rim shows it.
-                    Rectangle {
-                        visible: toggle.activeFocus
-                        anchors.fill: parent
-                        anchors.margins: -IslandStyle.spacingHair
-                        radius: height / 2
-                        color: IslandPalette.clear
-                        border.width: IslandStyle.stroke
-                        border.color: IslandPalette.textPrimary
+                    FocusRim {
+                        shown: toggle.activeFocus
                     }
                     Rectangle {
                         width: parent.height - IslandStyle.spacingTiny

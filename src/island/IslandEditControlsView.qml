@@ -47,6 +47,9 @@ Item {
             radius: height / 2
             color: small.fill
             opacity: small.down ? 0.7 : 1
+            FocusRim {
+                shown: small.visualFocus
+            }
         }
     }
 
@@ -102,6 +105,9 @@ Item {
                 height: 14
                 radius: width / 2
                 color: slider.pressed ? Qt.darker(IslandPalette.white, 1.15) : IslandPalette.white
+                FocusRim {
+                    shown: slider.visualFocus
+                }
             }
         }
         IslandText {

@@ -75,13 +75,8 @@ Item {
         Behavior on scale { SpringAnimation { spring: IslandStyle.pressSpring.spring; damping: IslandStyle.pressSpring.damping; epsilon: 0.001 } }
         Behavior on opacity { SpringAnimation { spring: IslandStyle.pressSpring.spring; damping: IslandStyle.pressSpring.damping; epsilon: 0.001 } }
     }
-    Rectangle {
-        visible: root.activeFocus
-        anchors.fill: parent
-        anchors.margins: -IslandStyle.spacingHair
-        radius: root.rimRadius + IslandStyle.spacingHair
-        color: IslandPalette.clear
-        border.width: IslandStyle.stroke
-        border.color: IslandPalette.textPrimary
+    FocusRim {
+        shown: root.activeFocus
+        shapeRadius: root.rimRadius
     }
 }

@@ -1,9 +1,19 @@
 #include "look/accessibleitems.h"
 
 #include <QAccessible>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtQml/qqml.h>
+
+namespace {
+// The items marked as sheets, in every window.
+QList<QPointer<QQuickItem>> &sheets()
+{
+    static QList<QPointer<QQuickItem>> all;
+    return all;
+}
+} // namespace
 
 AccessibleState::AccessibleState(QObject *parent) : QObject(parent) {}
 
@@ -48,6 +58,18 @@ void AccessibleState::setName(const QString &name)
     }
 }
 
+void AccessibleState::setSheet(bool sheet)
+{
+    if (m_sheet == sheet)
+        return;
+    m_sheet = sheet;
+    auto &all = sheets();
+    all.removeIf([this](const QPointer<QQuickItem> &s) { return !s || s.data() == parent(); });
+    if (auto *item = qobject_cast<QQuickItem *>(parent()); item && sheet)
+        all.append(item);
+    emit sheetChanged();
+}
+
 // A screen reader hears "expanded" or "collapsed" as it changes.
 void AccessibleState::tell()
 {
@@ -89,6 +111,44 @@ bool shown(const QQuickItem *item)
             return false;
     }
     return true;
+}
+
+bool within(const QQuickItem *item, const QQuickItem *around)
+{
+    for (; item; item = item->parentItem()) {
+        if (item == around)
+            return true;
+    }
+    return false;
+}
+
+// Under a shown sheet of its window, and neither in it nor holding it.
+bool covered(const QQuickItem *item)
+{
+    for (const QPointer<QQuickItem> &sheet : std::as_const(sheets())) {
+        if (sheet && sheet->window() == item->window() && shown(sheet) && !within(item, sheet)
+            && !within(sheet, item))
+            return true;
+    }
+    return false;
+}
+
+// Some of it lies within its window and within every item around it that
+// clips. One holding the keyboard counts as in sight: its view scrolls it
+// there as it takes it.
+bool inSight(const QQuickItem *item)
+{
+    if (item->hasActiveFocus())
+        return true;
+    const QRectF r = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    const auto outside = [&r](const QRectF &c) {
+        return r.right() <= c.left() || r.left() >= c.right() || r.bottom() <= c.top() || r.top() >= c.bottom();
+    };
+    for (const QQuickItem *p = item->parentItem(); p; p = p->parentItem()) {
+        if (p->clip() && outside(p->mapRectToScene(QRectF(0, 0, p->width(), p->height()))))
+            return false;
+    }
+    return !outside(QRectF(QPointF(0, 0), item->window()->size()));
 }
 
 // Qt Quick's own interface of an item, with what it leaves out put in.
@@ -144,12 +204,10 @@ public:
             st.disabled = true;
             st.focusable = false;
         }
-        // Qt's bridge to the bus has no word for "there, but scrolled out of
-        // sight": an item out of its window's rectangle would be neither
-        // shown nor there at all, though Tab reaches it (and the view then
-        // scrolls it into sight). Whatever shows in a shown window is there.
-        st.invisible = !shown(it);
-        st.offscreen = st.invisible;
+        // Qt's bridge to the bus says neither "showing" nor "visible" of an
+        // item off screen, as of one hidden.
+        st.invisible = !shown(it) || covered(it);
+        st.offscreen = st.invisible || !inSight(it);
         if (const AccessibleState *more = AccessibleState::of(it); more && more->expandable()) {
             st.expandable = true;
             st.expanded = more->expanded();
@@ -224,6 +282,13 @@ void passOn(QAccessibleEvent *event);
 void heard(QAccessibleEvent *event)
 {
     QObject *field = event->object();
+    // Qt's bridge passes on a selection event, but not a state change
+    // that says "selected".
+    if (field && event->type() == QAccessible::StateChanged
+        && static_cast<QAccessibleStateChangeEvent *>(event)->changedStates().selected) {
+        QAccessibleEvent selection(field, QAccessible::Selection);
+        passOn(&selection);
+    }
     if (!isPasswordField(field))
         return passOn(event);
     const auto *item = qobject_cast<QQuickItem *>(field);

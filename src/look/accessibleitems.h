@@ -23,6 +23,9 @@ class AccessibleState : public QObject {
     // The name read when Qt Quick's own is empty: Qt drops a password
     // field's `Accessible.name` once accessibility is on.
     Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged)
+    // A sheet over its window (a modal dialog): while it shows, nothing
+    // else of the window is there for a reader but what holds it.
+    Q_PROPERTY(bool sheet READ sheet WRITE setSheet NOTIFY sheetChanged)
 
 public:
     explicit AccessibleState(QObject *parent = nullptr);
@@ -36,17 +39,21 @@ public:
     void setExpanded(bool expanded);
     QString name() const { return m_name; }
     void setName(const QString &name);
+    bool sheet() const { return m_sheet; }
+    void setSheet(bool sheet);
 
 signals:
     void expandableChanged();
     void expandedChanged();
     void nameChanged();
+    void sheetChanged();
 
 private:
     void tell();
     bool m_expandable = false;
     bool m_expanded = false;
     QString m_name;
+    bool m_sheet = false;
 };
 
 // What a screen reader is told of the views' items, on top of what Qt Quick
@@ -55,8 +62,13 @@ private:
 // - a password field gives its dots, never its text, whether read or heard
 //   changing;
 // - an item that shows (its window, itself and all around it shown and not
-//   wholly transparent) is there for a reader, scrolled out of sight or not;
-//   one that does not is not;
+//   wholly transparent) is there for a reader; one that does not is not, nor
+//   is one under a shown sheet;
+// - one scrolled out of sight (wholly outside its window or an item that
+//   clips it) is off screen, until it takes the keyboard: Tab still reaches
+//   it, and the view then brings it into sight;
+// - a selected entry (a menu's or a list's, moved to by the keys) is heard
+//   as it is selected;
 // - the states of `AccessibleState`.
 namespace AccessibleItems {
 // Puts this in front of Qt Quick's own accessibility; once is enough, later

@@ -54,6 +54,8 @@ Popup {
     }
 
     contentItem: ColumnLayout {
+        // Nothing of the page beneath is read out while it shows.
+        AccessibleState.sheet: true
         spacing: IslandStyle.spacingLarge
         IslandText {
             text: "Accent"

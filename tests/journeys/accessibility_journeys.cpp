@@ -14,6 +14,7 @@
 #include "settings/settingsnavigation.h"
 #include "tools/calculatorengine.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -25,6 +26,7 @@
 #include <QRegularExpression>
 #include <QWindow>
 #include <gtest/gtest.h>
+#include <iostream>
 
 namespace {
 
@@ -47,37 +49,127 @@ QStringList screenReader(Journey &j, const QStringList &args)
     return QString::fromUtf8(reader.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
 }
 
-// Every shown control has a name, and the texts given are read out.
+// A screen reader listening meanwhile: what it hears as the keyboard moves.
+struct Listener {
+    explicit Listener(Journey &j) : j(j) { startReader(reader, {QStringLiteral("listen")}); }
+    ~Listener() { reader.kill(), reader.waitForFinished(); }
+    bool hears(const QString &line)
+    {
+        const QRegularExpression said(line, QRegularExpression::MultilineOption);
+        return j.waitFor([&] { return (heard += reader.readAllStandardOutput()).contains(said); }, 30000, line);
+    }
+    Journey &j;
+    QProcess reader;
+    QString heard;
+};
+
+// The controls of a page read both before (or after) a sheet and under it,
+// in the window of the sheet's control `mark`.
+QStringList common(QStringList page, const QStringList &under, const QString &mark)
+{
+    const QString window = under.filter(QRegularExpression("\t" + mark + "$")).value(0).section('/', 1, 1);
+    page.removeIf([&](const QString &c) { return !under.contains(c) || c.section('/', 1, 1) != window; });
+    return page;
+}
+
+// Whether a control draws its keyboard ring.
+bool ringed(const QQuickItem *control)
+{
+    const QList<QQuickItem *> parts = control ? control->childItems() : QList<QQuickItem *>{};
+    return std::any_of(parts.begin(), parts.end(), [](const QQuickItem *p) {
+        return (p->objectName() == "focusRing" && p->isVisible()) || ringed(p);
+    });
+}
+
+// The shown items of the shown windows with an interface of that name (any
+// name, when none is given).
+QList<QQuickItem *> accessibleItems(Journey &j, const QString &name = {})
+{
+    QList<QQuickItem *> found;
+    for (QWindow *w : QGuiApplication::topLevelWindows()) {
+        if (auto *window = qobject_cast<QQuickWindow *>(w); window && window->isVisible())
+            found += j.itemsIn(window, "QQuickItem", [&](QQuickItem *i) {
+                QAccessibleInterface *a = i->isVisible() ? QAccessible::queryAccessibleInterface(i) : nullptr;
+                return a && (name.isEmpty() || a->text(QAccessible::Name) == name);
+            });
+    }
+    return found;
+}
+
+// The shown controls drawn chosen, open or greyed out (or dimmed as if) that
+// their interface, which the bus reads, does not call so.
+QStringList unreported(Journey &j)
+{
+    QStringList found;
+    for (QQuickItem *i : accessibleItems(j)) {
+        QAccessibleInterface *a = QAccessible::queryAccessibleInterface(i);
+        const QAccessible::State st = a->state();
+        const auto *popup = i->property("popup").value<QObject *>();
+        if (!st.invisible && (st.focusable || st.checkable || st.expandable)
+            && ((i->property("checkable").toBool() && i->property("checked").toBool() != bool(st.checked))
+                || ((!i->isEnabled() || i->opacity() < 0.4) && !st.disabled)
+                || (popup && popup->property("visible").toBool() != bool(st.expanded))))
+            found << a->text(QAccessible::Name);
+    }
+    return found;
+}
+
+// Every shown control has a name, an action and its drawn states said, and
+// the texts given are read out.
 void heard(Journey &j, const char *where, const QStringList &texts = {})
 {
     const QStringList lines = screenReader(j, {QStringLiteral("walk")});
     ASSERT_FALSE(lines.isEmpty() || lines.first() == "no application") << where << ": nothing on the bus";
-    EXPECT_EQ(lines.filter(QRegularExpression("^(unnamed|inert)\t")), QStringList{}) << where;
+    const QStringList unnamed = lines.filter(QRegularExpression("^unnamed\t")),
+                      inert = lines.filter(QRegularExpression("^inert\t")), states = unreported(j);
+    std::cout << where << ": " << unnamed.size() << " unnamed, " << inert.size() << " without an action, "
+              << states.size() << " drawn states unreported" << std::endl;
+    EXPECT_EQ(unnamed + inert + states, QStringList{}) << where;
     for (const QString &text : texts)
         EXPECT_FALSE(lines.filter(QRegularExpression("\t" + QRegularExpression::escape(text) + "$")).isEmpty())
             << where << " does not read \"" << text.toStdString() << "\"";
 }
 
+// A control scrolled out of sight is off screen to a reader: its user
+// scrolls to it first.
+void bringToSight(Journey &j, const QString &name)
+{
+    if (const QList<QQuickItem *> found = accessibleItems(j, name); !found.isEmpty())
+        j.scrollIntoView(found.first());
+}
+
 // A walk that met no such control (its window's tree still being rebuilt
-// on a busy machine) pressed nothing, and is made again.
+// on a busy machine, or the control out of sight) pressed nothing, and is
+// made again.
 void press(Journey &j, const QString &name)
 {
     QStringList said;
-    j.waitFor([&] { return !(said = screenReader(j, {QStringLiteral("press"), name})).isEmpty(); }, 10000,
-              QStringLiteral("a control named ") + name);
+    j.waitFor([&] {
+        if (!(said = screenReader(j, {QStringLiteral("press"), name})).isEmpty())
+            return true;
+        bringToSight(j, name);
+        return false;
+    }, 10000, QStringLiteral("a control named ") + name);
     EXPECT_EQ(said, QStringList{"pressed"}) << name.toStdString();
 }
 
 // The states a screen reader is told of the first shown control of that
 // name ("checked", "expanded", "sensitive", "showing", …), and its text.
+// One out of sight is scrolled to first.
+QStringList readOut(Journey &j, const QString &name)
+{
+    QStringList said;
+    j.waitFor([&] { return !(said = screenReader(j, {"read", name})).isEmpty() || (bringToSight(j, name), false); }, 5000, name);
+    return said;
+}
 QStringList statesOf(Journey &j, const QString &name)
 {
-    const QStringList said = screenReader(j, {QStringLiteral("read"), name}).filter(QRegularExpression("^states\t"));
+    const QStringList said = readOut(j, name).filter(QRegularExpression("^states\t"));
     return said.isEmpty() ? QStringList{} : said.first().section('\t', 1).split(' ');
 }
 QString textOf(Journey &j, const QString &name)
 {
-    const QStringList said = screenReader(j, {QStringLiteral("read"), name}).filter(QRegularExpression("^text\t"));
+    const QStringList said = readOut(j, name).filter(QRegularExpression("^text\t"));
     return said.isEmpty() ? QString() : said.first().section('\t', 1);
 }
 
@@ -303,6 +395,20 @@ TEST(Accessibility, EveryControlNamedAndPressable)
          [](Journey &j) {
              EXPECT_TRUE(j.waitFor([&] { return j.root().settings().notchTimeZone() == "Europe/Paris"; }, 3000, "Paris chosen"));
          }},
+        {"the accent colour dialog, with nothing of the page under it read out",
+         [](Journey &j) {
+             j.root().settings().setProperty("useCustomAccent", true);
+             ASSERT_FALSE(statesOf(j, "Accent color").isEmpty());
+             const QStringList page = screenReader(j, {"controls"});
+             press(j, "Accent color");
+             QStringList under;
+             ASSERT_TRUE(j.waitFor([&] { return (under = screenReader(j, {"controls"})).filter("\tCancel").size(); }, 5000));
+             std::cout << "the accent dialog: " << common(page, under, "Cancel").size() << " exposed under it" << std::endl;
+             EXPECT_EQ(common(page, under, "Cancel"), QStringList{});
+             heard(j, "the accent dialog", {"OK"});
+             press(j, "Cancel");
+         },
+         [](Journey &j) { EXPECT_FALSE(statesOf(j, "Accent color").isEmpty()) << "the page again"; }},
         {"a Canvas token typed in its field, read back as dots",
          [](Journey &j) {
              press(j, "Modules");
@@ -357,6 +463,21 @@ TEST(Accessibility, EveryControlNamedAndPressable)
     });
 }
 
+// On a fresh profile the settings window opens under its first-run sheet:
+// nothing of the page beneath is read out while the sheet shows.
+TEST(Accessibility, NothingReadUnderTheFirstRunSheet)
+{
+    Journey j({.firstRun = true});
+    ASSERT_TRUE(j.start());
+    QStringList under, page;
+    ASSERT_TRUE(j.waitFor([&] { return (under = screenReader(j, {"controls"})).filter("\tContinue").size(); }, 20000));
+    heard(j, "the first-run sheet", {"Allow recommended"});
+    press(j, "Continue");
+    ASSERT_TRUE(j.waitFor([&] { return (page = screenReader(j, {"controls"})).filter("\tGeneral").size(); }, 10000));
+    std::cout << "the first-run sheet: " << common(page, under, "Continue").size() << " exposed under it" << std::endl;
+    EXPECT_EQ(common(page, under, "Continue"), QStringList{});
+}
+
 // A screen reader started ten seconds after the program switches the
 // desktop's accessibility on, as one does: it finds the program and reads
 // Home. Runs only in a session whose switch starts off (session.sh --a11y-off).
@@ -380,23 +501,33 @@ TEST(AccessibilityLater, AReaderStartedAfterTheProgramFindsIt)
 
 namespace {
 
-// Tab (at most a lap of 60 stops) until the control of that name has the
-// keyboard in the window, then Return on it.
-void tabAndReturn(Journey &j, QQuickWindow *window, const QString &name)
+// Tab (at most a lap of 60 stops) until the control of that name (or that
+// class) has the keyboard in the window, and true when it does. Every
+// control passed on the way, a field aside, draws its ring.
+bool tabTo(Journey &j, QQuickWindow *window, const QString &name)
 {
     const auto there = [&] {
         QQuickItem *f = window ? window->activeFocusItem() : nullptr;
-        return f && (f->property("label").toString() == name || f->property("text").toString() == name);
+        return f && (f->property("label").toString() == name || f->property("text").toString() == name || f->inherits(name.toLatin1()));
     };
     QStringList passed;
     for (int i = 0; i < 60 && !there(); ++i) {
         QQuickItem *before = window->activeFocusItem();
         j.hands().key("Tab");
         j.waitFor([&] { return window->activeFocusItem() != before; }, 1000);
-        if (QQuickItem *f = window->activeFocusItem())
+        if (QQuickItem *f = window->activeFocusItem()) {
             passed << f->property("label").toString() + f->property("text").toString();
+            EXPECT_TRUE(ringed(f) || f->inherits("QQuickTextInput") || f->inherits("QQuickTextEdit"))
+                << passed.last().toStdString() << " (" << f->metaObject()->className() << ") draws no ring";
+        }
     }
-    ASSERT_TRUE(there()) << "Tab never reached " << name.toStdString() << ", only " << passed.join(", ").toStdString();
+    EXPECT_TRUE(there()) << "Tab never reached " << name.toStdString() << ", only " << passed.join(", ").toStdString();
+    return there();
+}
+
+void tabAndReturn(Journey &j, QQuickWindow *window, const QString &name)
+{
+    ASSERT_TRUE(tabTo(j, window, name));
     j.hands().key("Return");
 }
 
@@ -410,14 +541,24 @@ void openByKeys(Journey &j, const QString &tool)
                           }).isEmpty();
     if (inStrip)
         return tabAndReturn(j, j.panel(), tool);
+    // Each move in the menu is heard.
+    Listener reader(j);
+    ASSERT_TRUE(reader.hears("^listening$")) << reader.heard.toStdString();
     tabAndReturn(j, j.panel(), "Modules");
     const auto there = [&] {
         QQuickItem *f = j.panel()->activeFocusItem();
         return f && f->property("text").toString() == tool;
     };
-    for (int i = 0; i < 16 && !there(); ++i)
+    QQuickItem *before = j.panel()->activeFocusItem();
+    j.waitFor([&] { return j.panel()->activeFocusItem() != before; }, 3000, "the menu open");
+    for (int i = 0; i < 16 && !there(); ++i) {
+        before = j.panel()->activeFocusItem();
         j.hands().key("Down");
+        j.waitFor([&] { return j.panel()->activeFocusItem() != before; }, 1000);
+    }
     ASSERT_TRUE(there()) << tool.toStdString() << " is not in the Modules menu";
+    EXPECT_TRUE(reader.hears("^object:state-changed:(focused|selected)\tmenu item\t" + tool + "$"))
+        << reader.heard.toStdString();
     j.hands().key("Return");
 }
 
@@ -479,6 +620,15 @@ TEST(Accessibility, KeyboardOnly)
              pressTheOnly(j, "push button");
              ASSERT_TRUE(state(Island::NotchState::home));
              ASSERT_TRUE(j.waitFor([&] { return j.panel()->isActive(); }, 4000, "the keyboard on the island"));
+             EXPECT_TRUE(j.waitFor([&] { return ringed(j.focused()); }, 3000, "a ring on Home's first control"));
+         }},
+        {"the Eyes switch below Home's fold off screen to a reader until Tab brings it into sight, with its ring",
+         [&](Journey &j) {
+             const QString eyes = "Watch for eye strain";
+             EXPECT_EQ(screenReader(j, {"read", eyes}), QStringList{}) << "read as shown below the fold";
+             ASSERT_TRUE(tabTo(j, j.panel(), "QQuickSwitch"));
+             EXPECT_TRUE(ringed(j.focused()));
+             EXPECT_TRUE(j.waitFor([&] { return statesOf(j, eyes).contains("showing"); }, 5000, "the switch in sight"));
          }},
         {"every tool opened and left with Tab and Return", [&](Journey &j) {
              using S = Island::NotchState;
@@ -498,6 +648,7 @@ TEST(Accessibility, KeyboardOnly)
              j.hands().key("Down");
              ASSERT_TRUE(j.waitFor([&] { return j.item("GamePickCard", [](QQuickItem *c) {
                  return c->property("hasKeys").toBool(); }); }, 3000, "a card with the keyboard"));
+             EXPECT_TRUE(ringed(j.focused())) << "the card has no ring";
              j.hands().key("Return");
              EXPECT_TRUE(j.waitFor([&] { return j.island().activeGame() != PavletGame::hub; }, 3000, "a game"));
          }},
@@ -527,6 +678,7 @@ TEST(Accessibility, KeyboardOnly)
                  passed << focusedLabel(j);
              }
              ASSERT_EQ(focusedLabel(j), "$250") << passed.join(", ").toStdString();
+             EXPECT_TRUE(ringed(j.focused())) << "the chip has no ring";
              j.hands().key("Right");
              EXPECT_TRUE(j.waitFor([&] { return table->buyIn() == 500; }, 3000, "a $500 buy-in"));
              EXPECT_EQ(focusedLabel(j), "$500");
@@ -551,17 +703,8 @@ TEST(Accessibility, KeyboardOnly)
              EXPECT_TRUE(j.waitFor([&] { return j.island().activeGame() == PavletGame::hub; }, 3000, "the games list"));
          }},
         {"every settings page walked with Ctrl+, and Down, each move heard by a screen reader", [&](Journey &j) {
-             // A screen reader listening meanwhile: what it hears.
-             QProcess listener;
-             startReader(listener, {"listen"});
-             QString heard;
-             const auto hears = [&](const QString &line, const QString &what) {
-                 return j.waitFor([&] {
-                     heard += QString::fromUtf8(listener.readAllStandardOutput());
-                     return heard.contains(QRegularExpression(line, QRegularExpression::MultilineOption));
-                 }, 30000, what);
-             };
-             ASSERT_TRUE(hears("^listening$", "the listener")) << heard.toStdString();
+             Listener reader(j);
+             ASSERT_TRUE(reader.hears("^listening$")) << reader.heard.toStdString();
              j.hands().key("comma", false, true);
              ASSERT_TRUE(j.waitFor([&] { return j.settingsWindow() && j.settingsWindow()->isActive(); }, 10000,
                                    "the settings window with the keyboard"));
@@ -582,8 +725,8 @@ TEST(Accessibility, KeyboardOnly)
                  j.waitFor([&] { return j.settingsWindow()->activeFocusItem() != before; }, 1000);
              }
              ASSERT_TRUE(inSidebar()) << "Tab never reached the sidebar";
-             EXPECT_TRUE(hears("^object:state-changed:focused\tpage tab list\t.+$", "the sidebar's focus"))
-                 << heard.toStdString();
+             EXPECT_TRUE(reader.hears("^object:state-changed:focused\tpage tab list\t.+$"))
+                 << reader.heard.toStdString();
              for (int i = 0; i < 12; ++i) {
                  j.hands().key("Down");
                  if (!j.waitFor([&] { return page() != seen.last(); }, 2000, "the next page"))
@@ -592,11 +735,11 @@ TEST(Accessibility, KeyboardOnly)
                  const QString title = j.itemsIn(j.settingsWindow(), "QQuickItem", [&](QQuickItem *i) {
                      return i->objectName() == seen.last();
                  }).first()->property("modelData").value<SettingsPageInfo>().title;
-                 EXPECT_TRUE(hears("\t" + QRegularExpression::escape(title) + "$", title)) << heard.toStdString();
+                 EXPECT_TRUE(reader.hears("\t" + QRegularExpression::escape(title) + "$")) << reader.heard.toStdString();
              }
-             listener.kill();
-             listener.waitForFinished();
              EXPECT_GE(seen.size(), 5) << seen.join(", ").toStdString();
+             // On the last page, Tab on to its zone picker, each stop with its ring.
+             EXPECT_TRUE(tabTo(j, j.settingsWindow(), "QQuickComboBox") && ringed(j.settingsWindow()->activeFocusItem()));
          }},
         {"Ctrl+Q quits", [&](Journey &j) {
              j.hands().key("q", false, true);

@@ -7,6 +7,7 @@
 #                                      control a screen reader cannot name and
 #                                      "inert<TAB>role<TAB>name" for one it
 #                                      cannot press (greyed-out ones aside)
+#   accessibletree.py PID controls     one line a shown control: "path<TAB>role<TAB>name"
 #   accessibletree.py PID press NAME   presses the first shown control of that
 #                                      name with its own action; "pressed"
 #   accessibletree.py PID press-role ROLE  the same, for the first of that
@@ -101,6 +102,8 @@ def main():
             enabled = node.getState().contains(pyatspi.STATE_SENSITIVE)
             if role in PRESSED and enabled and not {"press", "toggle"} & set(actions(node)[1]):
                 print(f"inert\t{node.getRoleName()}\t{name}")
+        elif command == "controls" and role in CONTROLS:
+            print(f"{path}\t{node.getRoleName()}\t{name}")
         elif command == "read" and role in CONTROLS and name == sys.argv[3]:
             states = node.getState().getStates()
             print("states\t" + " ".join(sorted(pyatspi.stateToString(s) for s in states)))
