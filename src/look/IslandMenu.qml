@@ -25,6 +25,9 @@ Menu {
         implicitHeight: contentHeight
         model: menu.contentModel
         interactive: contentHeight > height
+        // The menu moves its highlight on the arrows; the list, scrollable
+        // once the menu is held shorter, would move it a second time.
+        keyNavigationEnabled: false
         clip: true
         currentIndex: -1
         ScrollIndicator.vertical: ScrollIndicator {}
