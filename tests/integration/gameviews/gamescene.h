@@ -115,18 +115,16 @@ protected:
             }
         };
         walk(card, true);
-        // Nothing of a board behind the card crosses the card's edge but a
-        // faint fill (a grid's cells).
+        // Nothing of a board but a faint fill (a grid's cells) crosses the card's edge.
         const QRectF c = ItemTree::sceneRect(card).adjusted(1, 1, -1, -1);
-        for (QQuickItem *item : ItemTree::all(scene.get(), "QQuickItem")) {
-            const QColor fill = item->property("color").value<QColor>();
-            bool onBoard = false;
-            for (QQuickItem *p = item; p && !onBoard; p = p->parentItem())
-                onBoard = p->objectName().endsWith(QLatin1String("Board"));
-            const QRectF r = ItemTree::sceneRect(item);
-            if (onBoard && (!fill.isValid() || fill.alphaF() >= 0.1) && ItemTree::effectiveOpacity(item) > 0.01
+        for (QQuickItem *i : ItemTree::all(scene.get(), "QQuickItem")) {
+            bool board = false;
+            for (QQuickItem *p = i; p; p = p->parentItem())
+                board |= p->objectName().endsWith(QLatin1String("Board"));
+            const QRectF r = ItemTree::sceneRect(i);
+            if (board && i->property("color").value<QColor>().alphaF() >= 0.1 && ItemTree::effectiveOpacity(i) > 0.01
                 && r.intersects(c) && !r.contains(c) && !c.contains(r))
-                faults << QStringLiteral("%1 of a board crosses the card's edge").arg(item->objectName());
+                faults << i->objectName() + " of a board crosses the card's edge";
         }
         for (QQuickItem *text : std::as_const(texts))
             text->setOpacity(0);

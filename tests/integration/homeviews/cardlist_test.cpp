@@ -95,19 +95,18 @@ TEST_P(HomeOpeningTest, EveryCardInPlaceAfterEveryOpening)
         else
             fakes->players.remove(QStringLiteral("spotify"));
         model->tick();
-        // A card joins or leaves while the others load: none is ever drawn over another.
+        // A card joins or leaves while the others load: none is drawn over another.
         fakes->settings.setClipboardHideEmpty(round % 2 == 0);
-        QString over;
+        QStringList over;
         const QStringList faults = ItemTree::waitForHomeCards(island, 60000, [&] {
             stall();
-            const QList<QQuickItem *> c = ItemTree::homeCards(island);
-            for (int i = 0; i < c.size() && over.isEmpty(); ++i)
-                for (int k = i + 1; k < c.size() && over.isEmpty(); ++k)
-                    if (ItemTree::effectiveOpacity(c[i]) * ItemTree::effectiveOpacity(c[k]) > 0.01
-                        && ItemTree::sceneRect(c[i]).intersected(ItemTree::sceneRect(c[k])).height() > 0.5)
-                        over = c[i]->objectName() + " and " + c[k]->objectName();
+            for (QQuickItem *a : ItemTree::homeCards(island))
+                for (QQuickItem *b : ItemTree::homeCards(island))
+                    if (a != b && ItemTree::effectiveOpacity(a) * ItemTree::effectiveOpacity(b) > 0.01
+                        && ItemTree::sceneRect(a).intersects(ItemTree::sceneRect(b)))
+                        over << a->objectName();
         });
-        EXPECT_TRUE(over.isEmpty()) << GetParam().name << ", opening " << round + 1 << ": " << over.toStdString();
+        EXPECT_TRUE(over.isEmpty()) << GetParam().name << ", opening " << round + 1 << ": " << over.join(' ').toStdString();
         EXPECT_TRUE(faults.isEmpty()) << GetParam().name << ", opening " << round + 1 << ":\n"
                                       << faults.join('\n').toStdString();
         EXPECT_EQ(ItemTree::homeCards(island).size(), visibleCount()) << "opening " << round + 1;
