@@ -20,17 +20,22 @@ Item {
     AnimationTicker { id: ticker; running: root.shown && root.engine.fallingIndex !== null; fps: 60 }
     readonly property real fallOffset: fall.offset(ticker.time, fall.revision)
 
+    // The board card, in the middle. Before a game it fills the area, so
+    // that the how-to card stands on it whole, and its rows keep their size
+    // and place unseen under the card.
     Rectangle {
         id: panel
         objectName: "stack4Board"
+        readonly property bool underHowTo: root.engine.phase === Stack4Engine.Phase.howto
         anchors.centerIn: parent
         width: root.width
-        height: panelColumn.implicitHeight + 2 * IslandStyle.spacingLarge
+        height: underHowTo ? root.height : panelColumn.implicitHeight + 2 * IslandStyle.spacingLarge
         radius: IslandStyle.radiusLarge
         color: IslandPalette.fill
 
         Column {
             id: panelColumn
+            opacity: panel.underHowTo ? 0 : 1
             anchors.centerIn: parent
             width: panel.width - 2 * IslandStyle.spacingLarge
             spacing: IslandStyle.spacing

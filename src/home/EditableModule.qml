@@ -43,13 +43,26 @@ Item {
         slide.damping = motion.damping
         slide.start()
     }
-    function fadeIn(motion) {
+    // A tile that joins the list fades in with `motion`; while other tiles
+    // slide out of its place it waits unseen (fadeOn), so that no card is
+    // drawn over another's text.
+    property bool fadeWaits: false
+    function fadeIn(motion, waits) {
         fader.stop()
         fade = 0
         fader.spring = motion.spring
         fader.damping = motion.damping
+        fadeWaits = waits
+        if (!waits)
+            fader.start()
+    }
+    function fadeOn() {
+        if (!fadeWaits)
+            return
+        fadeWaits = false
         fader.start()
     }
+    readonly property bool sliding: slide.running
     SpringAnimation { id: slide; target: tile; property: "shift"; to: 0; epsilon: 0.25 }
     SpringAnimation { id: fader; target: tile; property: "fade"; to: 1; epsilon: 0.01 }
 

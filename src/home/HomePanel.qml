@@ -74,16 +74,32 @@ Item {
         list.forceLayout()
         column.forceLayout()
         const motion = draggingModule !== "" ? IslandStyle.quickSpring : IslandStyle.listSpring
+        const joined = []
+        let sliding = false
         for (const t of tileItems()) {
             if (isNaN(t.before)) {
-                t.fadeIn(motion)
+                joined.push(t)
                 continue
             }
             const offset = t.before - (list.y + t.y)
             t.before = NaN
-            if (isFinite(offset) && Math.abs(offset) > 0.5)
+            if (isFinite(offset) && Math.abs(offset) > 0.5) {
                 t.slideFrom(offset, motion)
+                sliding = true
+            }
         }
+        // A tile that joins shows once the others have slid out of its place.
+        for (const t of joined)
+            t.fadeIn(motion, sliding)
+        Qt.callLater(slidEnded)
+    }
+    // The tiles waiting to fade in start once no tile slides any more.
+    function slidEnded() {
+        const all = tileItems()
+        if (all.some(t => t.sliding))
+            return
+        for (const t of all)
+            t.fadeOn()
     }
     function tileItems() {
         const out = []
@@ -242,6 +258,7 @@ Item {
                         home: homeModel
                         dragging: root.draggingModule
                         space: list
+                        onSlidingChanged: if (!sliding) Qt.callLater(root.slidEnded)
                         onDragStarted: root.draggingModule = moduleId
                         onDragEnded: root.draggingModule = ""
                         // The card its module's row names (none for an

@@ -76,8 +76,12 @@ public:
     // on the main thread whenever the window system shows that the keys,
     // which had reached the program, now go elsewhere: another program's
     // window has the input focus, the window manager's active window moved
-    // off the program's windows, or the focus went to none or to the root.
-    // Only one window is followed; a later call replaces the one before.
+    // off the program's windows, or (in a Wayland session, where the
+    // compositor's own clients take them so) the focus went to none or to
+    // the root. Keys that a window of the program's let go as it went (the
+    // settings window, a dialog), and on a plain X server keys that went to
+    // nobody, come back to window instead. Only one window is followed; a
+    // later call replaces the one before.
     virtual void followKeyboard(QWindow *window, std::function<void()> gone)
     {
         Q_UNUSED(window) Q_UNUSED(gone)

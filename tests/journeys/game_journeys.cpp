@@ -463,8 +463,12 @@ TEST(ProgramKeys, SettingsAndQuitFromHomeAndFromAGame)
              control(j, "comma");
          },
          [](Journey &j) { EXPECT_TRUE(j.waitFor([&] { return settingsShown(j); }, 8000, "the settings window")); }},
-        {"the settings window put away", [](Journey &j) { j.settingsWindow()->close(); },
-         [](Journey &j) { EXPECT_TRUE(j.waitFor([&] { return !settingsShown(j); }, 3000, "the settings window to go")); }},
+        {"the settings window put away: Home has the keys again", [](Journey &j) { j.settingsWindow()->close(); },
+         [](Journey &j) {
+             EXPECT_TRUE(j.waitFor([&] { return !settingsShown(j); }, 3000, "the settings window to go"));
+             EXPECT_TRUE(j.waitFor([&] { return j.island().state() == State::home && j.panel()->isActive(); }, 3000,
+                                   "the keys back on Home"));
+         }},
         {"a letter typed in Wordle, then Ctrl+,", [&](Journey &j) {
              ASSERT_TRUE(j.openFromStrip("Games"));
              ASSERT_TRUE(openCard(j, Game::wordle));

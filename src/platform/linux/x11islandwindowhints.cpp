@@ -274,6 +274,14 @@ bool X11IslandWindowHints::nativeEventFilter(const QByteArray &type, void *messa
     case XCB_REPARENT_NOTIFY:
         restacked = reinterpret_cast<const xcb_reparent_notify_event_t *>(ev)->event == m_conn.root();
         break;
+    case XCB_UNMAP_NOTIFY:
+    case XCB_DESTROY_NOTIFY:
+        // A dialog of ours shown by another process (the file picker's)
+        // goes without a focus event on our windows: its window's end is
+        // heard on the root.
+        if (reinterpret_cast<const xcb_unmap_notify_event_t *>(ev)->event == m_conn.root())
+            queueKeyboardCheck();
+        break;
     case XCB_PROPERTY_NOTIFY: {
         static const xcb_atom_t stacking = atom(m_conn.get(), "_NET_CLIENT_LIST_STACKING");
         static const xcb_atom_t active = atom(m_conn.get(), "_NET_ACTIVE_WINDOW");
@@ -400,7 +408,7 @@ bool X11IslandWindowHints::covered()
     return above;
 }
 
-xcb_window_t X11IslandWindowHints::transientFor(xcb_window_t window)
+xcb_window_t X11IslandWindowHints::transientFor(xcb_window_t window) const
 {
     xcb_connection_t *c = m_conn.get();
     auto *reply = xcb_get_property_reply(
@@ -521,7 +529,7 @@ void X11IslandWindowHints::keyboardTaken(QWindow *window)
     if (window == m_followed && !m_following) {
         // Moves from here on count.
         m_following = true;
-        m_focusMoved = m_activeMoved = false;
+        m_focusMoved = m_activeMoved = m_letGo = false;
         m_keysAt = keyboardPlace();
         listenToRoot();
     }
@@ -589,19 +597,17 @@ void X11IslandWindowHints::keyboardReleased(QWindow *window)
 
 void X11IslandWindowHints::followKeyboard(QWindow *window, std::function<void()> gone)
 {
-    // On a plain X server every way the keys take shows through Qt's own
-    // focus; Xwayland (which names its outputs so) lets the compositor move
-    // them to its own clients with nothing more than these signs.
+    if (!window || !onQtsConnection())
+        return;
+    // Xwayland names its outputs so.
     const QList<QScreen *> screens = QGuiApplication::screens();
-    const bool xwayland = std::any_of(screens.cbegin(), screens.cend(), [](const QScreen *screen) {
+    m_xwayland = std::any_of(screens.cbegin(), screens.cend(), [](const QScreen *screen) {
         return screen->name().startsWith(QLatin1String("XWAYLAND"));
     });
-    if (!window || !onQtsConnection() || !xwayland)
-        return;
     m_followed = window;
     m_keyboardGone = std::move(gone);
     m_following = !window->flags().testFlag(Qt::WindowDoesNotAcceptFocus);
-    m_focusMoved = m_activeMoved = false;
+    m_focusMoved = m_activeMoved = m_letGo = false;
     m_keysAt = keyboardPlace();
     filterEvents();
     listenToRoot();
@@ -631,44 +637,86 @@ void X11IslandWindowHints::checkKeyboard(bool confirm)
 {
     if (!m_following || !m_followed || !m_keyboardGone)
         return;
-    // The focus moved to none, to the root or pointer root (the keys then go
-    // to whatever window is under the pointer), or to another program's
-    // window; the active window, where a window manager keeps one, moved
-    // off ours (a Wayland session's window manager clears it when a Wayland
-    // window takes the keyboard, and may leave the focus as it was).
+    const xcb_window_t followed = xcb_window_t(m_followed->winId());
     const KeyboardPlace now = keyboardPlace();
     if (confirm) {
         // A window manager that has just come moves the focus as it takes
         // the windows over, and an open panel gets it back (reclaim()).
         const bool newWindowManager = m_reclaimSince.isValid() && m_reclaimSince.elapsed() <= 3000;
-        const bool stillOff = !newWindowManager && !now.otherShown
-            && ((m_focusMoved && !ours(now.focus)) || (m_activeMoved && !ours(now.active)));
-        m_focusMoved = m_activeMoved = false;
+        const bool letGo = std::exchange(m_letGo, false);
+        const bool focusMoved = std::exchange(m_focusMoved, false);
+        const bool activeMoved = std::exchange(m_activeMoved, false);
         m_keysAt = now;
-        if (stillOff)
+        if (newWindowManager || now.otherShown)
+            return;
+        // Wherever the window manager or the server put them as our window
+        // went, even on the window that had them before ours did.
+        if (letGo) {
+            if (!ours(now.focus))
+                askBack();
+            return;
+        }
+        // The focus moved to none, to the root or pointer root (the keys
+        // then go to whatever window is under the pointer), or to another
+        // program's window; the active window, where a window manager keeps
+        // one, moved off ours (a Wayland session's window manager clears it
+        // when a Wayland window takes the keyboard, and may leave the focus
+        // as it was). On a plain X server the focus alone says where the
+        // keys go, and one that went to nobody was taken by no program.
+        if (m_xwayland) {
+            if ((focusMoved && !ours(now.focus)) || (activeMoved && !ours(now.active)))
+                m_keyboardGone();
+        } else if (ours(now.focus)) {
+            return;
+        } else if (anotherProgramHas(now.focus)) {
             m_keyboardGone();
+        } else if (focusMoved || activeMoved) {
+            askBack();
+        }
         return;
     }
-    // Moves off the window followed only: keys handed on to another window
-    // of ours (the settings window) and what happens to them from there is
-    // that window's business.
-    // Nor while another window of ours that takes keys shows, or has just
-    // gone: the keys' way back from it is the window manager's.
-    const xcb_window_t followed = xcb_window_t(m_followed->winId());
-    if (now.otherShown || m_keysAt.otherShown) {
-        m_keysAt = now;
-        return;
-    }
-    const bool focusMoved = m_keysAt.focus == followed && now.focus != followed && !ours(now.focus);
-    const bool activeMoved = m_keysAt.active == followed && now.active != followed && !ours(now.active);
+    const KeyboardPlace before = m_keysAt;
     m_keysAt = now;
-    if (!focusMoved && !activeMoved)
+    // While another window of ours that takes keys shows, they are that
+    // window's business.
+    if (now.otherShown)
         return;
-    const bool waiting = m_focusMoved || m_activeMoved;
+    // The window of ours that had them went.
+    const bool letGo = before.ourOther != XCB_WINDOW_NONE && !viewable(before.ourOther)
+        && now.ourOther == XCB_WINDOW_NONE && now.focus != followed;
+    // Moves off the window followed only: keys handed on to another window
+    // of ours (a dialog) and what happens to them from there is that
+    // window's business until it goes.
+    const bool focusMoved = before.focus == followed && now.focus != followed && !ours(now.focus);
+    const bool activeMoved = before.active == followed && now.active != followed && !ours(now.active);
+    if (!letGo && !focusMoved && !activeMoved)
+        return;
+    const bool waiting = m_focusMoved || m_activeMoved || m_letGo;
+    m_letGo = m_letGo || letGo;
     m_focusMoved = m_focusMoved || focusMoved;
     m_activeMoved = m_activeMoved || activeMoved;
     if (!waiting)
         QTimer::singleShot(150, &m_queued, [this] { checkKeyboard(true); });
+}
+
+void X11IslandWindowHints::askBack()
+{
+    if (!m_askedBackSince.isValid() || m_askedBackSince.elapsed() > 2000) {
+        m_askedBackSince.start();
+        m_asksBack = 0;
+    }
+    if (m_asksBack >= 3)
+        return;
+    ++m_asksBack;
+    m_followed->requestActivate();
+    askForKeyboard(m_followed);
+}
+
+bool X11IslandWindowHints::anotherProgramHas(xcb_window_t focus) const
+{
+    if (focus == XCB_WINDOW_NONE || focus == XCB_INPUT_FOCUS_POINTER_ROOT || focus == m_conn.root() || ours(focus))
+        return false;
+    return !windowManagerRunning() || client(focus) != XCB_WINDOW_NONE;
 }
 
 X11IslandWindowHints::KeyboardPlace X11IslandWindowHints::keyboardPlace() const
@@ -683,6 +731,8 @@ X11IslandWindowHints::KeyboardPlace X11IslandWindowHints::keyboardPlace() const
             && !(q->flags() & (Qt::WindowDoesNotAcceptFocus | Qt::WindowTransparentForInput)))
             place.otherShown = true;
     }
+    if (m_followed && place.focus != xcb_window_t(m_followed->winId()) && ours(place.focus))
+        place.ourOther = place.focus;
     return place;
 }
 
@@ -695,7 +745,9 @@ bool X11IslandWindowHints::ours(xcb_window_t w) const
         if (q->handle())
             mine.insert(xcb_window_t(q->winId()));
     }
-    return firstAncestor(w, [&](xcb_window_t at) { return mine.contains(at); }) != XCB_WINDOW_NONE;
+    return firstAncestor(w, [&](xcb_window_t at) {
+        return mine.contains(at) || mine.contains(transientFor(at));
+    }) != XCB_WINDOW_NONE;
 }
 
 xcb_window_t X11IslandWindowHints::activeWindow() const

@@ -37,7 +37,9 @@ namespace platform {
 // While the island holds the keyboard, its focus changes and the root's
 // _NET_ACTIVE_WINDOW tell when the keys go to another program, whatever way
 // they went there: in a Wayland session the compositor moves them to its
-// own clients without the X server seeing a click.
+// own clients without the X server seeing a click. When a window of ours
+// that had them goes (the settings window, a dialog), they come back to the
+// island, wherever the window manager or the server put them.
 class X11IslandWindowHints final : public platform::IIslandWindowHints, private QAbstractNativeEventFilter {
 public:
     ~X11IslandWindowHints() override;
@@ -100,10 +102,18 @@ private:
     // The keyboard goes to that window, or to none.
     void park(xcb_window_t letting);
     // The window a window is a transient (a dialog) of; none when it is none's.
-    xcb_window_t transientFor(xcb_window_t window);
+    xcb_window_t transientFor(xcb_window_t window) const;
     xcb_window_t topLevel(QWindow *window);
-    // Whether w is one of the program's windows, or inside one.
+    // Whether w is one of the program's windows or a dialog over one (the
+    // file picker's, shown by a helper), or inside one.
     bool ours(xcb_window_t w) const;
+    // Whether the keys that go to focus reach another program's window: one
+    // the window manager manages, or without one any window but the root.
+    // None, the root and the window manager's own windows are nobody's.
+    bool anotherProgramHas(xcb_window_t focus) const;
+    // The window followed asks for the keyboard again, a few times at most
+    // in a while: never a fight with a window manager that says no.
+    void askBack();
     xcb_window_t activeWindow() const;
     // Where the keys go now, for the window followed. Keys seen elsewhere
     // are looked for again a moment later (confirm) before it is told: a
@@ -118,6 +128,9 @@ private:
         xcb_window_t active = XCB_WINDOW_NONE;
         // Another window of the program's that takes keys shows.
         bool otherShown = false;
+        // The window of ours other than the one followed (or a dialog of
+        // ours) that holds the focus, or none.
+        xcb_window_t ourOther = XCB_WINDOW_NONE;
     };
     KeyboardPlace keyboardPlace() const;
 
@@ -164,6 +177,14 @@ private:
     KeyboardPlace m_keysAt;
     bool m_focusMoved = false;
     bool m_activeMoved = false;
+    // A window of ours that had the keys went, and they are to come back to
+    // the window followed wherever they went meanwhile.
+    bool m_letGo = false;
+    // In a Wayland session the compositor's own clients take the keys with
+    // the X focus left nowhere; on a plain X server nobody has them there.
+    bool m_xwayland = false;
+    QElapsedTimer m_askedBackSince;
+    int m_asksBack = 0;
     bool m_checkPending = false;
     // Queued work ends with these hints: a raise still posted when they go
     // is dropped with them.

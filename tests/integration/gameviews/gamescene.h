@@ -115,6 +115,17 @@ protected:
             }
         };
         walk(card, true);
+        // Nothing of a board but a faint fill (a grid's cells) crosses the card's edge.
+        const QRectF c = ItemTree::sceneRect(card).adjusted(1, 1, -1, -1);
+        for (QQuickItem *i : ItemTree::all(scene.get(), "QQuickItem")) {
+            bool board = false;
+            for (QQuickItem *p = i; p; p = p->parentItem())
+                board |= p->objectName().endsWith(QLatin1String("Board"));
+            const QRectF r = ItemTree::sceneRect(i);
+            if (board && i->property("color").value<QColor>().alphaF() >= 0.1 && ItemTree::effectiveOpacity(i) > 0.01
+                && r.intersects(c) && !r.contains(c) && !c.contains(r))
+                faults << i->objectName() + " of a board crosses the card's edge";
+        }
         for (QQuickItem *text : std::as_const(texts))
             text->setOpacity(0);
         const QImage image = Screenshots::settled([this] { return window->grabWindow(); }, 100, 60, 20);

@@ -95,7 +95,18 @@ TEST_P(HomeOpeningTest, EveryCardInPlaceAfterEveryOpening)
         else
             fakes->players.remove(QStringLiteral("spotify"));
         model->tick();
-        const QStringList faults = settledFaults(island);
+        // A card joins or leaves while the others load: none is drawn over another.
+        fakes->settings.setClipboardHideEmpty(round % 2 == 0);
+        QStringList over;
+        const QStringList faults = ItemTree::waitForHomeCards(island, 60000, [&] {
+            stall();
+            for (QQuickItem *a : ItemTree::homeCards(island))
+                for (QQuickItem *b : ItemTree::homeCards(island))
+                    if (a != b && ItemTree::effectiveOpacity(a) * ItemTree::effectiveOpacity(b) > 0.01
+                        && ItemTree::sceneRect(a).intersects(ItemTree::sceneRect(b)))
+                        over << a->objectName();
+        });
+        EXPECT_TRUE(over.isEmpty()) << GetParam().name << ", opening " << round + 1 << ": " << over.join(' ').toStdString();
         EXPECT_TRUE(faults.isEmpty()) << GetParam().name << ", opening " << round + 1 << ":\n"
                                       << faults.join('\n').toStdString();
         EXPECT_EQ(ItemTree::homeCards(island).size(), visibleCount()) << "opening " << round + 1;

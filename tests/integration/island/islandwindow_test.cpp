@@ -439,10 +439,11 @@ TEST_F(IslandWindowTest, TheClosedIslandNeverKeepsTheKeyboard)
     EXPECT_TRUE(type.startsWith("_NET_WM_WINDOW_TYPE(ATOM) = _NET_WM_WINDOW_TYPE_DOCK")) << type.toStdString();
 }
 
-// Ctrl+, and Ctrl+W with Home open, then a click on Home's top edge: Home
-// has the keys, and Ctrl+Q quits. Without a window manager and under
-// openbox.
-TEST_F(IslandWindowTest, AClickOnHomesTopEdgeGivesItTheKeys)
+// Another program's window given the keys without a click closes Home.
+// Ctrl+, and Ctrl+W with Home open: the keys come back to Home; a click on
+// its top edge keeps them there, and Ctrl+Q quits. Without a window manager
+// and under openbox.
+TEST_F(IslandWindowTest, HomeLetsGoOfTheKeysForAnotherProgramOnlyAndAClickOnItsTopEdgeKeepsThem)
 {
     for (const bool managed : {false, true}) {
         SCOPED_TRACE(managed ? "openbox" : "no window manager");
@@ -453,6 +454,14 @@ TEST_F(IslandWindowTest, AClickOnHomesTopEdgeGivesItTheKeys)
         ASSERT_TRUE(app);
         const quint64 island = x.findWindow("Pavlet Island");
         ASSERT_NE(island, 0u);
+        auto focus = [&] { return x.run("xdotool", {"getwindowfocus"}).trimmed(); };
+        ASSERT_TRUE(openHomeByClick(x, island));
+        {
+            PlainWindow other(x.display());
+            x.run("xdotool", {"search", "--sync", "--onlyvisible", "--name", "plain window"});
+            x.run("xdotool", {managed ? "windowactivate" : "windowfocus", "--sync", QString::number(other.id())});
+            EXPECT_LT(waitForWidth(x, island, [](int w) { return w < 428; }), 428) << "Home kept the keys";
+        }
         ASSERT_TRUE(openHomeByClick(x, island));
         x.run("xdotool", {"key", "ctrl+comma"});
         QString settings;
@@ -462,11 +471,12 @@ TEST_F(IslandWindowTest, AClickOnHomesTopEdgeGivesItTheKeys)
         }, 30000)) << "the settings window never took the keys";
         x.run("xdotool", {"key", "ctrl+w"});
         ASSERT_TRUE(Patience::until([&] { return !viewable(x, settings.toULongLong()); }, 30000));
+        EXPECT_TRUE(Patience::until([&] { return focus() == QString::number(island); }, 10000))
+            << "the keys never came back to Home";
         x.run("xdotool", {"mousemove", "756", "12", "click", "1"});
         ASSERT_EQ(waitForWidth(x, island, [](int w) { return w == 428; }), 428);
-        ASSERT_TRUE(Patience::until([&] {
-            return x.run("xdotool", {"getwindowfocus"}).trimmed() == QString::number(island);
-        }, 10000)) << "the click gave Home no keys";
+        ASSERT_TRUE(Patience::until([&] { return focus() == QString::number(island); }, 10000))
+            << "the click gave Home no keys";
         x.run("xdotool", {"key", "ctrl+q"});
         ASSERT_TRUE(app->waitForFinished(60000)) << "Ctrl+Q on Home did not quit";
         EXPECT_EQ(app->exitCode(), 0);
