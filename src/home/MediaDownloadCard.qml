@@ -30,6 +30,7 @@ ModuleCard {
             text: root.engine.urlText
             onTextEdited: root.engine.urlText = text
             background: Rectangle { radius: IslandStyle.radiusMedium; color: IslandPalette.faded(IslandPalette.black, 0.28) }
+            FocusRim { shown: parent.activeFocus; shapeRadius: IslandStyle.radiusMedium }
         }
         RowLayout {
             width: parent.width

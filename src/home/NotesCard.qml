@@ -48,6 +48,7 @@ ModuleCard {
             // note never takes a tab character.
             Keys.onTabPressed: (event) => root.passFocus(event, true)
             Keys.onBacktabPressed: (event) => root.passFocus(event, false)
+            FocusRim { shown: field.activeFocus; shapeRadius: IslandStyle.radiusSmall; anchors.margins: 0 }
         }
     }
     // A note with nothing hidden, or scrolled to its end, leaves the wheel

@@ -97,6 +97,7 @@ Item {
                     }
                     onActiveFocusChanged: if (!activeFocus) typing.commit()
                     onVisibleChanged: if (visible) { forceActiveFocus(); selectAll() }
+                    FocusRim { shown: field.activeFocus; shapeRadius: IslandStyle.radiusSmall }
                 }
             }
             MinuteButton { anchors.verticalCenter: parent.verticalCenter; symbol: "plus"; step: 1; help: qsTr("One minute more") }

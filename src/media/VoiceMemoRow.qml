@@ -136,6 +136,7 @@ Rectangle {
                     text: root.memo.name
                     onTextEdited: root.engine.rename(root.memo, text)
                     background: Rectangle { radius: IslandStyle.radiusMedium; color: IslandPalette.faded(IslandPalette.black, 0.28) }
+                    FocusRim { shown: parent.activeFocus; shapeRadius: IslandStyle.radiusMedium }
                 }
                 TextArea {
                     id: note
@@ -154,6 +155,7 @@ Rectangle {
                     text: root.memo.note
                     onTextChanged: if (text !== root.memo.note) root.engine.setNote(root.memo, text)
                     background: Rectangle { radius: IslandStyle.radiusMedium; color: IslandPalette.faded(IslandPalette.black, 0.28) }
+                    FocusRim { shown: note.activeFocus; shapeRadius: IslandStyle.radiusMedium }
                 }
                 Item {
                     width: parent.width

@@ -50,6 +50,7 @@ Rectangle {
             font.weight: Font.DemiBold
             color: IslandPalette.textPrimary
             selectByMouse: true
+            FocusRim { shown: parent.activeFocus; shapeRadius: IslandStyle.radiusSmall }
             IslandText {
                 visible: parent.text.length === 0
                 text: qsTr("Value")

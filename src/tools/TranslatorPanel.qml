@@ -295,6 +295,7 @@ Item {
                                 root.engine.translate()
                         }
                         Keys.onEnterPressed: root.engine.translate()
+                        FocusRim { shown: input.activeFocus; shapeRadius: IslandStyle.radiusSmall; anchors.margins: 0 }
                     }
                 }
             }

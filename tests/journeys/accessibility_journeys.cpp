@@ -503,7 +503,7 @@ namespace {
 
 // Tab (at most a lap of 60 stops) until the control of that name (or that
 // class) has the keyboard in the window, and true when it does. Every
-// control passed on the way, a field aside, draws its ring.
+// control passed on the way draws its ring.
 bool tabTo(Journey &j, QQuickWindow *window, const QString &name)
 {
     const auto there = [&] {
@@ -517,7 +517,7 @@ bool tabTo(Journey &j, QQuickWindow *window, const QString &name)
         j.waitFor([&] { return window->activeFocusItem() != before; }, 1000);
         if (QQuickItem *f = window->activeFocusItem()) {
             passed << f->property("label").toString() + f->property("text").toString();
-            EXPECT_TRUE(ringed(f) || f->inherits("QQuickTextInput") || f->inherits("QQuickTextEdit"))
+            EXPECT_TRUE(ringed(f))
                 << passed.last().toStdString() << " (" << f->metaObject()->className() << ") draws no ring";
         }
     }
