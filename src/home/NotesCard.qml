@@ -48,7 +48,16 @@ ModuleCard {
             // note never takes a tab character.
             Keys.onTabPressed: (event) => root.passFocus(event, true)
             Keys.onBacktabPressed: (event) => root.passFocus(event, false)
-            FocusRim { shown: field.activeFocus; shapeRadius: IslandStyle.radiusSmall; anchors.margins: 0 }
+            // Around the lines in sight, not the whole note: it stays put
+            // while the note scrolls under it.
+            FocusRim {
+                shown: field.activeFocus
+                shapeRadius: IslandStyle.radiusSmall
+                anchors.fill: undefined
+                y: scroll.contentItem.contentY
+                width: field.width
+                height: scroll.height
+            }
         }
     }
     // A note with nothing hidden, or scrolled to its end, leaves the wheel

@@ -247,6 +247,7 @@ Item {
                     color: IslandPalette.textTertiary
                 }
                 ScrollView {
+                    id: inputView
                     Layout.fillWidth: true
                     padding: 0
                     // The text wraps at the view's width: its own width never
@@ -295,7 +296,16 @@ Item {
                                 root.engine.translate()
                         }
                         Keys.onEnterPressed: root.engine.translate()
-                        FocusRim { shown: input.activeFocus; shapeRadius: IslandStyle.radiusSmall; anchors.margins: 0 }
+                        // Around the lines in sight: it stays put while the
+                        // text scrolls under it.
+                        FocusRim {
+                            shown: input.activeFocus
+                            shapeRadius: IslandStyle.radiusSmall
+                            anchors.fill: undefined
+                            y: inputView.contentItem.contentY
+                            width: input.width
+                            height: inputView.height
+                        }
                     }
                 }
             }

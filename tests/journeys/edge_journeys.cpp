@@ -6,6 +6,7 @@
 #include "notch/notchgeometry.h"
 #include "notch/notchpanel.h"
 #include "tools/pocketstore.h"
+#include "support/itemtree.h"
 #include "support/screenshots.h"
 
 #include <QDir>
@@ -429,27 +430,51 @@ TEST(IslandEdges, TheScratchPadClipsItsTextAndLaysOutEachParagraphItsWay)
     };
     Journey j(setup);
     ASSERT_TRUE(j.start());
+    const auto padIn = [](Journey &j) {
+        return j.item("QQuickTextArea", [](QQuickItem *i) {
+            return i->property("placeholderText").toString() == "Type a thought";
+        });
+    };
+    const auto boxOf = [](QQuickItem *pad) {
+        QQuickItem *box = pad ? pad->parentItem() : nullptr;
+        while (box && !box->inherits("QQuickScrollView"))
+            box = box->parentItem();
+        return box;
+    };
     walk(j, {
-        {"open Home, click into the pad and go to its end", [](Journey &j) {
+        {"open Home, click into the pad and go to its end", [&](Journey &j) {
              ASSERT_TRUE(j.openHome());
-             QQuickItem *pad = j.item("QQuickTextArea", [](QQuickItem *i) {
-                 return i->property("placeholderText").toString() == "Type a thought";
-             });
+             QQuickItem *pad = padIn(j);
              ASSERT_TRUE(pad);
              j.click(pad);
              j.hands().key("End", false, true);
          },
          [&](Journey &j) {
-             QQuickItem *pad = j.item("QQuickTextArea", [](QQuickItem *i) {
-                 return i->property("placeholderText").toString() == "Type a thought";
-             });
-             ASSERT_TRUE(pad);
-             QQuickItem *box = pad->parentItem();
-             while (box && !box->inherits("QQuickScrollView"))
-                 box = box->parentItem();
+             QQuickItem *pad = padIn(j);
+             QQuickItem *box = boxOf(pad);
              ASSERT_TRUE(box);
              // Scrolled: the first line is above the box.
              ASSERT_LT(pad->mapToItem(box, QPointF(0, 0)).y(), -4);
+             // The keyboard's ring stays around the box, not the scrolled note.
+             QQuickItem *ring = ItemTree::find(pad, QStringLiteral("focusRing"));
+             ASSERT_TRUE(ring && ring->isVisible());
+             EXPECT_NEAR(ring->mapToItem(box, QPointF(0, 0)).y(), 0, 1) << "the ring scrolls with the note";
+         }},
+        {"set the ring aside, to look at the lines alone", [&](Journey &j) {
+             QQuickItem *ring = ItemTree::find(padIn(j), QStringLiteral("focusRing"));
+             ASSERT_TRUE(ring);
+             bool drawn = false;
+             const QMetaObject::Connection swapped =
+                 QObject::connect(j.panel(), &QQuickWindow::frameSwapped, ring, [&] { drawn = true; });
+             ring->setVisible(false);
+             const bool ok = j.waitFor([&] { return drawn; }, 5000, "the pad drawn without its ring");
+             QObject::disconnect(swapped);
+             ASSERT_TRUE(ok);
+         },
+         [&](Journey &j) {
+             QQuickItem *pad = padIn(j);
+             QQuickItem *box = boxOf(pad);
+             ASSERT_TRUE(box);
              // The Arabic paragraph starts at the right: on the screen its
              // line has nothing drawn in its left half.
              QTextDocument *doc = pad->property("textDocument").value<QQuickTextDocument *>()->textDocument();
