@@ -141,15 +141,10 @@ QQuickItem *copyButton(Journey &j, const QString &preview)
     });
 }
 
-// The Scratch pad's field, and what it holds.
-QQuickItem *pad(Journey &j)
-{
-    return j.item("QQuickTextArea", [](QQuickItem *i) { return i->property("placeholderText") == "Type a thought"; });
-}
-
+// What the Scratch pad holds.
 QByteArray padText(Journey &j)
 {
-    return pad(j) ? pad(j)->property("text").toString().toUtf8() : QByteArray();
+    return j.scratchPad() ? j.scratchPad()->property("text").toString().toUtf8() : QByteArray();
 }
 
 } // namespace
@@ -202,20 +197,20 @@ TEST(ClipboardCard, PickingAnEntryGivesBackExactlyWhatWasCopied)
              EXPECT_TRUE(pasted == big);
          }},
         {"Ctrl+V of the 5 MB text in the Scratch pad", [&](Journey &j) {
-             j.click(pad(j));
+             j.click(j.scratchPad());
              j.hands().key("v", false, true);
          },
          [&](Journey &j) {
              EXPECT_TRUE(j.waitFor([&] { return j.text("Clipboard text is too large"); }, 5000, "the pad to say so"));
-             EXPECT_EQ(pad(j)->property("text").toString(), QString());
+             EXPECT_EQ(j.scratchPad()->property("text").toString(), QString());
          }},
         {"pick the code, Shift+Insert it, middle-click a selection after it", [&](Journey &j) {
              j.click(copyButton(j, "indented code \tline2"));
-             j.click(pad(j));
+             j.click(j.scratchPad());
              j.hands().key("Insert", true);
              ASSERT_TRUE(j.waitFor([&] { return padText(j) == code; }, 5000, "the code in the pad"));
              ASSERT_TRUE(copyElsewhere("selected", "primary"));
-             j.hands().click(j.screenPoint(pad(j), {pad(j)->width() - 2, pad(j)->height() - 2}), 2);
+             j.hands().click(j.screenPoint(j.scratchPad(), {j.scratchPad()->width() - 2, j.scratchPad()->height() - 2}), 2);
          },
          [&](Journey &j) { EXPECT_TRUE(j.waitFor([&] { return padText(j) == code + "selected"; }, 5000, "the selection")); }},
         {"Ctrl+V with an owner that never answers", [&](Journey &j) {
@@ -228,7 +223,7 @@ TEST(ClipboardCard, PickingAnEntryGivesBackExactlyWhatWasCopied)
              ASSERT_TRUE(j.waitFor([&] { return !j.text("Couldn't read the clipboard"); }, 10000, "the word to go"));
              silent.emplace_back("PRIMARY");
              watch();
-             j.hands().click(j.screenPoint(pad(j)), 2);
+             j.hands().click(j.screenPoint(j.scratchPad()), 2);
          },
          answersAndSays},
     });

@@ -430,11 +430,6 @@ TEST(IslandEdges, TheScratchPadClipsItsTextAndLaysOutEachParagraphItsWay)
     };
     Journey j(setup);
     ASSERT_TRUE(j.start());
-    const auto padIn = [](Journey &j) {
-        return j.item("QQuickTextArea", [](QQuickItem *i) {
-            return i->property("placeholderText").toString() == "Type a thought";
-        });
-    };
     const auto boxOf = [](QQuickItem *pad) {
         QQuickItem *box = pad ? pad->parentItem() : nullptr;
         while (box && !box->inherits("QQuickScrollView"))
@@ -444,13 +439,13 @@ TEST(IslandEdges, TheScratchPadClipsItsTextAndLaysOutEachParagraphItsWay)
     walk(j, {
         {"open Home, click into the pad and go to its end", [&](Journey &j) {
              ASSERT_TRUE(j.openHome());
-             QQuickItem *pad = padIn(j);
+             QQuickItem *pad = j.scratchPad();
              ASSERT_TRUE(pad);
              j.click(pad);
              j.hands().key("End", false, true);
          },
          [&](Journey &j) {
-             QQuickItem *pad = padIn(j);
+             QQuickItem *pad = j.scratchPad();
              QQuickItem *box = boxOf(pad);
              ASSERT_TRUE(box);
              // Scrolled: the first line is above the box.
@@ -461,7 +456,7 @@ TEST(IslandEdges, TheScratchPadClipsItsTextAndLaysOutEachParagraphItsWay)
              EXPECT_NEAR(ring->mapToItem(box, QPointF(0, 0)).y(), 0, 1) << "the ring scrolls with the note";
          }},
         {"set the ring aside, to look at the lines alone", [&](Journey &j) {
-             QQuickItem *ring = ItemTree::find(padIn(j), QStringLiteral("focusRing"));
+             QQuickItem *ring = ItemTree::find(j.scratchPad(), QStringLiteral("focusRing"));
              ASSERT_TRUE(ring);
              bool drawn = false;
              const QMetaObject::Connection swapped =
@@ -472,7 +467,7 @@ TEST(IslandEdges, TheScratchPadClipsItsTextAndLaysOutEachParagraphItsWay)
              ASSERT_TRUE(ok);
          },
          [&](Journey &j) {
-             QQuickItem *pad = padIn(j);
+             QQuickItem *pad = j.scratchPad();
              QQuickItem *box = boxOf(pad);
              ASSERT_TRUE(box);
              // The Arabic paragraph starts at the right: on the screen its

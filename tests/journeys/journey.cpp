@@ -573,6 +573,11 @@ QQuickItem *Journey::item(const char *type, const std::function<bool(QQuickItem 
     return found.isEmpty() ? nullptr : found.first();
 }
 
+QQuickItem *Journey::scratchPad()
+{
+    return item("QQuickTextArea", [](QQuickItem *i) { return i->property("placeholderText") == "Type a thought"; });
+}
+
 QQuickItem *Journey::text(const QString &wanted)
 {
     return item("QQuickText", [&](QQuickItem *i) {

@@ -155,6 +155,8 @@ public:
     bool scrollIntoView(QQuickItem *item, QPointF at = QPointF(-1, -1));
     // Where the item can be seen: its window (the island's frame) cut by its lists.
     QRectF sightOf(QQuickItem *item);
+    // Home's Scratch pad, once Home shows it.
+    QQuickItem *scratchPad();
     // The item that has the keyboard on the island, and the text it holds.
     QQuickItem *focused();
     QString focusedText();

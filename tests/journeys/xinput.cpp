@@ -1,5 +1,7 @@
 #include "xinput.h"
 
+#include "compositorseat.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -20,7 +22,24 @@ XInput::XInput()
     if (!XTestQueryExtension(m_display, &event, &error, &major, &minor)) {
         XCloseDisplay(m_display);
         m_display = nullptr;
+        return;
     }
+    const QString seat = qEnvironmentVariable("PAVLET_HANDS_SEAT");
+    if (seat.isEmpty())
+        return;
+    m_seat = CompositorSeat::open(seat);
+    if (!m_seat) {
+        XCloseDisplay(m_display);
+        m_display = nullptr;
+        return;
+    }
+    m_seat->motion(-100000, -100000);
+    // The seat's keyboard comes with its first key, and the X server takes
+    // its keymap then, losing that key: a Shift goes first.
+    const KeyCode shift = XKeysymToKeycode(m_display, XK_Shift_L);
+    m_seat->key(shift - 8, true);
+    m_seat->key(shift - 8, false);
+    m_seat->sync();
 }
 
 XInput::~XInput()
@@ -29,7 +48,9 @@ XInput::~XInput()
         return;
     // A key left down would go on repeating into the next journey.
     for (unsigned char code : std::as_const(m_held))
-        XTestFakeKeyEvent(m_display, code, False, CurrentTime);
+        fakeKey(code, false);
+    if (m_seat)
+        m_seat->sync();
     XSync(m_display, False);
     XCloseDisplay(m_display);
 }
@@ -45,8 +66,31 @@ void XInput::pause(int ms)
     } while (t.elapsed() < ms);
 }
 
+void XInput::fakeKey(unsigned char code, bool down)
+{
+    // Evdev's codes are the X server's less 8.
+    if (m_seat)
+        m_seat->key(code - 8, down);
+    else
+        XTestFakeKeyEvent(m_display, code, down ? True : False, CurrentTime);
+}
+
+void XInput::fakeButton(int button, bool down)
+{
+    if (!m_seat) {
+        XTestFakeButtonEvent(m_display, button, down ? True : False, CurrentTime);
+        return;
+    }
+    // Left, middle and right; the wheel is not handed on.
+    constexpr int codes[] = {0x110, 0x112, 0x111};
+    if (button >= 1 && button <= 3)
+        m_seat->button(codes[button - 1], down);
+}
+
 void XInput::sync()
 {
+    if (m_seat)
+        m_seat->sync();
     XSync(m_display, False);
     if (m_spinning)
         pause(16);
@@ -86,7 +130,11 @@ void XInput::moveTo(QPoint to, int steps)
     steps = std::max(1, steps);
     for (int i = 1; i <= steps; ++i) {
         const QPoint p = toDevice(from + (to - from) * i / steps);
-        XTestFakeMotionEvent(m_display, -1, p.x(), p.y(), CurrentTime);
+        if (m_seat)
+            m_seat->motion(p.x() - m_device.x(), p.y() - m_device.y());
+        else
+            XTestFakeMotionEvent(m_display, -1, p.x(), p.y(), CurrentTime);
+        m_device = p;
         sync();
     }
     m_position = to;
@@ -96,7 +144,7 @@ void XInput::press(int button)
 {
     if (!m_display)
         return;
-    XTestFakeButtonEvent(m_display, button, True, CurrentTime);
+    fakeButton(button, true);
     sync();
 }
 
@@ -104,7 +152,7 @@ void XInput::release(int button)
 {
     if (!m_display)
         return;
-    XTestFakeButtonEvent(m_display, button, False, CurrentTime);
+    fakeButton(button, false);
     sync();
 }
 
@@ -139,6 +187,11 @@ void XInput::drag(QPoint from, QPoint to, int steps)
 
 void XInput::scroll(int clicks)
 {
+    if (m_seat) {
+        m_seat->wheel(-clicks);
+        sync();
+        return;
+    }
     const int button = clicks > 0 ? 4 : 5;
     for (int i = 0; i < std::abs(clicks); ++i) {
         press(button);
@@ -162,13 +215,13 @@ void XInput::sendKeysym(unsigned long sym, bool shift, bool control, bool alt)
                             shift ? XKeysymToKeycode(m_display, XK_Shift_L) : KeyCode(0)};
     for (KeyCode m : held) {
         if (m)
-            XTestFakeKeyEvent(m_display, m, True, CurrentTime);
+            fakeKey(m, true);
     }
-    XTestFakeKeyEvent(m_display, code, True, CurrentTime);
-    XTestFakeKeyEvent(m_display, code, False, CurrentTime);
+    fakeKey(code, true);
+    fakeKey(code, false);
     for (int i = int(std::size(held)) - 1; i >= 0; --i) {
         if (held[i])
-            XTestFakeKeyEvent(m_display, held[i], False, CurrentTime);
+            fakeKey(held[i], false);
     }
     sync();
 }
@@ -189,7 +242,7 @@ void XInput::hold(const QString &name, bool down)
     const KeyCode code = XKeysymToKeycode(m_display, XStringToKeysym(name.toLatin1().constData()));
     if (code == 0 || m_held.contains(code) == down)
         return;
-    XTestFakeKeyEvent(m_display, code, down ? True : False, CurrentTime);
+    fakeKey(code, down);
     if (down)
         m_held.append(code);
     else

@@ -4,12 +4,19 @@
 #include <QPoint>
 #include <QString>
 
+#include <memory>
+
+class CompositorSeat;
+
 // A user's hands on the X server: pointer moves, clicks, drags, wheel turns,
 // keys and typed text, sent through the XTEST extension so that the program
 // sees them exactly as it would see a person's (its pointer poll, its
 // click monitor, the focused window's keys). Every call waits, spinning the
 // event loop, for the program to have had the events. Points are Qt's (what
 // mapToGlobal gives), scaled to the X server's pixels on a scaled screen.
+// In a Wayland session (PAVLET_HANDS_SEAT names the compositor) they go
+// through the compositor's seat instead, the pointer moving by relative
+// motion from the screen's top left corner, where it is pushed first.
 class XInput {
 public:
     XInput();
@@ -55,8 +62,12 @@ private:
     void sync();
     void wait(int ms);
     void sendKeysym(unsigned long sym, bool shift, bool control, bool alt);
+    void fakeKey(unsigned char code, bool down);
+    void fakeButton(int button, bool down);
 
     struct _XDisplay *m_display = nullptr;
+    std::unique_ptr<CompositorSeat> m_seat;
+    QPoint m_device;
     QList<unsigned char> m_held;
     QPoint m_position;
     bool m_spinning = true;
