@@ -1,5 +1,7 @@
 #include "xinput.h"
 
+#include <QLineF>
+
 #include "compositorseat.h"
 
 #include <QCoreApplication>
@@ -128,6 +130,9 @@ void XInput::moveTo(QPoint to, int steps)
         return;
     const QPoint from = m_position;
     steps = std::max(1, steps);
+    // A mouse reports many small moves, never a few long jumps.
+    if (m_seat)
+        steps = std::max(steps, int(QLineF(from, to).length() / 6));
     for (int i = 1; i <= steps; ++i) {
         const QPoint p = toDevice(from + (to - from) * i / steps);
         if (m_seat)
