@@ -1,12 +1,10 @@
 #include "xinput.h"
-
-#include <QLineF>
-
 #include "compositorseat.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QLineF>
 #include <QScreen>
 #include <QThread>
 
