@@ -23,25 +23,14 @@ while [ $# -gt 0 ]; do
     *) break ;;
   esac
 done
-work="$(mktemp -d)"
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT INT TERM
+. "$(dirname "$0")/session-common.sh"
 
 exec 5>"$work/display"
 Xvfb -displayfd 5 -noreset -screen 0 "${screen}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
 pids+=($!)
 for _ in $(seq 600); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(cat "$work/display")"
-# A session bus of their own too: nothing the program claims or watches on
-# it meets another test's.
-eval "$(dbus-daemon --session --fork --print-address=1 --print-pid=1 | \
-  { read -r addr; read -r pid; echo "export DBUS_SESSION_BUS_ADDRESS='$addr'; buspid=$pid"; })"
-pids+=("$buspid")
+sessionBus
 openbox >"$work/openbox.log" 2>&1 &
 pids+=($!)
 # The window manager is up once it owns the screen's selection.
@@ -76,13 +65,5 @@ journeys=$!
 pids=("$journeys" "${pids[@]}")
 wait "$journeys"
 status=$?
-# A failed run shows what the session's peers said: a window manager or X
-# server in trouble explains a window that never showed.
-if [ "$status" != 0 ]; then
-  for log in "$work"/*.log; do
-    [ -s "$log" ] || continue
-    echo "--- the last lines of the session's $(basename "$log")" >&2
-    tail -n 20 "$log" >&2
-  done
-fi
+[ "$status" = 0 ] || dumplogs
 exit "$status"

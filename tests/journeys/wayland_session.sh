@@ -17,23 +17,13 @@ compositor="$1"; shift
 mount -t tmpfs -o mode=1777 tmpfs /tmp || exit 1
 mkdir -m 1777 /tmp/.X11-unix
 ip link set lo up 2>/dev/null
-work="$(mktemp -d)"
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT INT TERM
-dumplogs() { for f in "$work"/*.log; do echo "== $f"; tail -n 30 "$f"; done; }
+. "$(dirname "$0")/session-common.sh"
 # The caller's folders may have been in the /tmp left outside.
 export XDG_RUNTIME_DIR="$work/run" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" \
   XDG_CACHE_HOME="$work/cache" TMPDIR=/tmp
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM DISPLAY XAUTHORITY
-eval "$(dbus-daemon --session --fork --print-address=1 --print-pid=1 | \
-  { read -r addr; read -r pid; echo "export DBUS_SESSION_BUS_ADDRESS='$addr'; buspid=$pid"; })"
-pids+=("$buspid")
+sessionBus
 
 case "$compositor" in
   mutter)
@@ -68,11 +58,11 @@ for _ in $(seq 600); do
 done
 if [ -z "$inner" ] || ! DISPLAY="$inner" xprop -root >/dev/null 2>&1; then
   echo "$compositor gave no Xwayland display" >&2
-  dumplogs >&2
+  dumplogs
   exit 1
 fi
 export DISPLAY="$inner" WAYLAND_DISPLAY=pavlet-wayland PAVLET_HANDS_SEAT="$compositor"
 "$@"
 rc=$?
-[ "$rc" = 0 ] || dumplogs >&2
+[ "$rc" = 0 ] || dumplogs
 exit "$rc"
