@@ -14,6 +14,9 @@ Item {
     // reader hears whether it is the one chosen, and an arrow to the chip
     // beside it chooses that one. On other chips `selected` is only a look.
     property bool choice: false
+    // What a screen reader says after the chip's name, as it takes the
+    // keyboard: the result a "Play again" closes.
+    property string note
     signal clicked()
 
     readonly property bool hasKeys: press.activeFocus
@@ -49,6 +52,7 @@ Item {
         checkable: root.choice
         exclusive: root.choice
         checked: root.choice && root.selected
+        Accessible.description: root.note
         onActivated: if (root.enabled) root.clicked()
         Keys.onLeftPressed: root.step(-1)
         Keys.onRightPressed: root.step(1)

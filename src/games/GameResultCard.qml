@@ -3,9 +3,15 @@ import Pavlet
 import Pavlet.Style
 
 // The card that closes a game, at the bottom of the game area: its rows are
-// the game's own (a result line, a score, chips).
+// the game's own (a result line, a score, chips). As it shows on its page,
+// its chip `keysTo` (Play again, which says the result to a screen reader)
+// takes the keyboard.
 Item {
     id: root
+    property Item keysTo
+    property bool shown: true
+    readonly property bool wantsKeys: shown && visible && keysTo !== null
+    onWantsKeysChanged: if (wantsKeys) keysTo.takeKeys()
     property real bottomInset: IslandStyle.spacing
     property real rowSpacing: IslandStyle.spacing
     default property alias content: column.data

@@ -9,11 +9,36 @@ Item {
     id: root
     required property PatternEngine engine
     property bool shown: true
-    onShownChanged: if (!shown) engine.stop()
+    onShownChanged: shown ? keysToCursor() : engine.stop()
 
     implicitHeight: GameViews.patternMinHeight
     readonly property color gold: IslandPalette.accent(IslandPalette.yellow)
     readonly property bool padsLive: GameViews.patternPadsLive(engine.phase)
+    readonly property bool onBoard: engine.phase === PatternEngine.Phase.watch
+                                    || engine.phase === PatternEngine.Phase.input
+
+    // As a game starts the pads take the keyboard, and keep it on the
+    // cursor's pad as the cursor moves; a screen reader hears each pad the
+    // sequence lights, then whose turn it is.
+    function keysToCursor() {
+        const pad = padRepeater.itemAt(engine.cursor)
+        if (shown && onBoard && pad)
+            pad.forceActiveFocus(Qt.TabFocusReason)
+    }
+    onOnBoardChanged: keysToCursor()
+    Connections {
+        target: root.engine
+        function onCursorChanged() { root.keysToCursor() }
+        function onLitChanged() {
+            if (root.engine.phase === PatternEngine.Phase.watch && root.engine.lit !== null)
+                news.say(GameViews.patternHueName(root.engine.lit))
+        }
+        function onPhaseChanged() {
+            if (root.engine.phase === PatternEngine.Phase.input)
+                news.say(GameViews.patternStatus(root.engine.phase, root.engine.round))
+        }
+    }
+    GameNews { id: news; shown: root.shown }
 
     Rectangle {
         id: board
@@ -30,6 +55,7 @@ Item {
             RowLayout {
                 Layout.fillWidth: true
                 IslandText {
+                    id: status
                     objectName: "patternStatus"
                     text: GameViews.patternStatus(root.engine.phase, root.engine.round)
                     font.family: IslandStyle.roundedFamily
@@ -60,9 +86,13 @@ Item {
                 readonly property real gap: IslandStyle.spacingMedium
                 readonly property real padWidth: (width - gap) / 2
                 readonly property real padHeight: Math.max(GameViews.padMinHeight, (height - gap) / 2)
+                // The pad under the cursor holds the keyboard from the first
+                // round on (its rim is the cursor): the engine moves the
+                // cursor, the pad follows it, Return or Space on it taps it.
                 Repeater {
+                    id: padRepeater
                     model: 4
-                    Rectangle {
+                    IslandPressStyle {
                         id: pad
                         required property int index
                         readonly property bool lit: GameViews.patternLit(root.engine.lit, index)
@@ -72,17 +102,28 @@ Item {
                         y: Math.floor(index / 2) * (pads.padHeight + pads.gap)
                         width: pads.padWidth
                         height: pads.padHeight
-                        radius: GameViews.padRadius
-                        color: lit ? hue : IslandPalette.faded(hue, GameViews.padDimOpacity)
-                        border.width: 1
-                        border.color: lit ? IslandPalette.white35 : IslandPalette.fill
+                        keys: true
+                        activeFocusOnTab: root.onBoard && root.engine.cursor === index
+                        rimRadius: GameViews.padRadius
+                        pressed: area.pressed
+                        label: GameViews.patternHueName(pad.index)
+                        Accessible.description: status.text
+                        onActivated: if (root.padsLive) root.engine.tap(pad.index)
+                        onActiveFocusChanged: if (activeFocus && root.onBoard) root.engine.cursor = pad.index
+                        Rectangle {
+                            width: pad.width
+                            height: pad.height
+                            radius: GameViews.padRadius
+                            color: pad.lit ? pad.hue : IslandPalette.faded(pad.hue, GameViews.padDimOpacity)
+                            border.width: 1
+                            border.color: pad.lit ? IslandPalette.white35 : IslandPalette.fill
+                        }
                         MouseArea {
+                            id: area
+                            objectName: "padArea" + pad.index
                             anchors.fill: parent
                             enabled: root.padsLive
                             onClicked: root.engine.tap(pad.index)
-                            Accessible.role: Accessible.Button
-                            Accessible.name: GameViews.patternHueName(pad.index)
-                            Accessible.onPressAction: if (enabled) root.engine.tap(pad.index)
                         }
                     }
                 }
@@ -106,8 +147,11 @@ Item {
     GameResultCard {
         objectName: "patternOver"
         anchors.fill: parent
+        shown: root.shown
+        keysTo: playAgain
         visible: root.engine.phase === PatternEngine.Phase.over
         IslandText {
+            id: missedLine
             anchors.horizontalCenter: parent.horizontalCenter
             text: "Missed"
             font.family: IslandStyle.roundedFamily
@@ -116,15 +160,18 @@ Item {
             color: IslandPalette.textPrimary
         }
         TabularText {
+            id: overLine
             anchors.horizontalCenter: parent.horizontalCenter
             text: GameViews.patternOverText(root.engine.round, root.engine.best)
             font.pixelSize: IslandStyle.fontFootnote
             color: IslandPalette.textSecondary
         }
         ArcadeChip {
+            id: playAgain
             anchors.horizontalCenter: parent.horizontalCenter
             title: "Play again"
             selected: true
+            note: missedLine.text + ". " + overLine.text
             onClicked: root.engine.newGame()
         }
     }

@@ -10,11 +10,35 @@ Item {
     id: root
     required property Stack4Engine engine
     property bool shown: true
-    onShownChanged: if (!shown) engine.stop()
+    onShownChanged: shown ? keysToCursor() : engine.stop()
 
     implicitHeight: GameViews.gameMinHeight
     readonly property color gold: IslandPalette.accent(IslandPalette.yellow)
     readonly property bool live: GameViews.stack4BoardLive(engine.phase, engine.busy)
+    readonly property bool playing: engine.phase === Stack4Engine.Phase.playing
+
+    // As a game starts the board takes the keyboard, and keeps it on the
+    // cursor's column as the cursor moves; a screen reader hears each drop.
+    function keysToCursor() {
+        const column = columnRepeater.itemAt(engine.cursor)
+        if (shown && playing && column)
+            column.forceActiveFocus(Qt.TabFocusReason)
+    }
+    onPlayingChanged: keysToCursor()
+    Connections {
+        target: root.engine
+        function onCursorChanged() { root.keysToCursor() }
+        function onDropped(column, colour) {
+            news.say(GameViews.stack4DropText(column, colour, root.engine.versus.local))
+        }
+        // Whose drop it is next, once the other side's disc is in.
+        function onRedTurnChanged() {
+            if (root.playing && (root.engine.redTurn || root.engine.versus.local))
+                news.say(GameViews.stack4StatusText(root.engine.phase, root.engine.versus.local,
+                                                    root.engine.redTurn))
+        }
+    }
+    GameNews { id: news; shown: root.shown }
 
     Stack4Fall { id: fall; engine: root.engine }
     AnimationTicker { id: ticker; running: root.shown && root.engine.fallingIndex !== null; fps: 60 }
@@ -43,6 +67,7 @@ Item {
             RowLayout {
                 width: parent.width
                 IslandText {
+                    id: status
                     objectName: "stack4Status"
                     text: GameViews.stack4StatusText(root.engine.phase, root.engine.versus.local, root.engine.redTurn)
                     font.family: IslandStyle.roundedFamily
@@ -65,14 +90,25 @@ Item {
                 width: parent.width
                 spacing: GameViews.discSpacing
                 readonly property real columnWidth: (width - 6 * spacing) / 7
+                // The cursor's column holds the keyboard while a game runs:
+                // the engine moves the cursor (the arrows, the computer's
+                // drop), the column follows it, Return or Space drops.
                 Repeater {
+                    id: columnRepeater
                     model: 7
-                    Item {
+                    IslandPressStyle {
                         id: column
                         required property int index
                         objectName: "stack4Column" + index
                         width: columns.columnWidth
                         height: discs.implicitHeight + 2 * GameViews.columnInsetY
+                        keys: true
+                        activeFocusOnTab: root.playing && root.engine.cursor === index
+                        rimRadius: IslandStyle.radius
+                        label: GameViews.stack4ColumnName(column.index, root.engine.board)
+                        Accessible.description: status.text
+                        onActivated: if (root.live) column.play()
+                        onActiveFocusChanged: if (activeFocus && root.playing) root.engine.setCursor(column.index)
                         Rectangle {
                             anchors.fill: parent
                             radius: IslandStyle.radius
@@ -126,9 +162,6 @@ Item {
                             enabled: root.live
                             onTapped: column.play()
                         }
-                        Accessible.role: Accessible.Button
-                        Accessible.name: "Column " + (column.index + 1)
-                        Accessible.onPressAction: if (root.live) column.play()
                     }
                 }
             }
@@ -167,8 +200,11 @@ Item {
     GameResultCard {
         objectName: "stack4Result"
         anchors.fill: parent
+        shown: root.shown
+        keysTo: playAgain
         visible: root.engine.phase === Stack4Engine.Phase.over
         IslandText {
+            id: resultLine
             anchors.horizontalCenter: parent.horizontalCenter
             text: GameViews.stack4ResultText(root.engine.winner, root.engine.versus.local)
             font.family: IslandStyle.roundedFamily
@@ -179,7 +215,13 @@ Item {
         Row {
             anchors.horizontalCenter: parent.horizontalCenter
             spacing: IslandStyle.spacing
-            ArcadeChip { title: "Play again"; selected: true; onClicked: root.engine.start() }
+            ArcadeChip {
+                id: playAgain
+                title: "Play again"
+                selected: true
+                note: resultLine.text + (root.engine.wins >= 1 && !root.engine.versus.local ? ". Wins " + root.engine.wins : "")
+                onClicked: root.engine.start()
+            }
             ArcadeChip { title: "Mode"; onClicked: root.engine.reset() }
         }
     }

@@ -9,11 +9,29 @@ Item {
     id: root
     required property ToeEngine engine
     property bool shown: true
-    onShownChanged: if (!shown) engine.stop()
+    onShownChanged: shown ? keysToCursor() : engine.stop()
 
     implicitHeight: GameViews.gameMinHeight
     readonly property color gold: IslandPalette.accent(IslandPalette.yellow)
     readonly property int lineMark: GameViews.toeLineMark(engine.cells, engine.winLine)
+    readonly property bool playing: engine.phase === ToeEngine.Phase.playing
+
+    // As a game starts the board takes the keyboard, and keeps it on the
+    // cursor's cell as the cursor moves; a screen reader hears each move.
+    function keysToCursor() {
+        const cell = cellRepeater.itemAt(engine.cursor)
+        if (shown && playing && cell)
+            cell.forceActiveFocus(Qt.TabFocusReason)
+    }
+    onPlayingChanged: keysToCursor()
+    Connections {
+        target: root.engine
+        function onCursorChanged() { root.keysToCursor() }
+        function onPlaced(index) {
+            news.say(GameViews.toeMoveText(index, root.engine.cells[index], root.engine.versus.local))
+        }
+    }
+    GameNews { id: news; shown: root.shown }
 
     // The board card, at the bottom centre. Before a game it fills the area
     // without its rows, so that the how-to card stands on it whole.
@@ -39,6 +57,7 @@ Item {
             RowLayout {
                 width: parent.width
                 IslandText {
+                    id: turn
                     objectName: "toeTurn"
                     text: GameViews.toeTurnText(root.engine.phase, root.engine.versus.local, root.engine.redTurn)
                     font.family: IslandStyle.roundedFamily
@@ -55,14 +74,18 @@ Item {
                 }
             }
 
+            // The cell under the cursor holds the keyboard while a game runs
+            // (its rim is the cursor): the engine moves the cursor, the cell
+            // follows it, and Return or Space on it plays it.
             Grid {
                 id: grid
                 columns: 3
                 spacing: IslandStyle.spacing
                 readonly property real cell: (boardColumn.width - 2 * spacing) / 3
                 Repeater {
+                    id: cellRepeater
                     model: 9
-                    Rectangle {
+                    IslandPressStyle {
                         id: cell
                         required property int index
                         readonly property int mark: root.engine.cells[index]
@@ -70,21 +93,31 @@ Item {
                         objectName: "toeCell" + index
                         width: grid.cell
                         height: grid.cell
-                        radius: IslandStyle.radius
-                        color: inLine ? GameViews.toeLineFill(root.lineMark)
-                                      : IslandPalette.black28
-                        ToeGlyph {
-                            anchors.centerIn: parent
-                            mark: cell.mark
-                            size: GameViews.toeGlyphSize
+                        keys: true
+                        activeFocusOnTab: root.playing && root.engine.cursor === index
+                        rimRadius: IslandStyle.radius
+                        pressed: area.pressed
+                        label: GameViews.toeCellName(cell.index, cell.mark)
+                        Accessible.description: turn.text
+                        onActivated: root.engine.play(cell.index)
+                        onActiveFocusChanged: if (activeFocus && root.playing) root.engine.cursor = cell.index
+                        Rectangle {
+                            width: cell.width
+                            height: cell.height
+                            radius: IslandStyle.radius
+                            color: cell.inLine ? GameViews.toeLineFill(root.lineMark)
+                                               : IslandPalette.black28
+                            ToeGlyph {
+                                anchors.centerIn: parent
+                                mark: cell.mark
+                                size: GameViews.toeGlyphSize
+                            }
                         }
                         MouseArea {
+                            id: area
                             anchors.fill: parent
                             enabled: GameViews.toeCellEnabled(root.engine.phase, root.engine.busy, cell.mark)
                             onClicked: root.engine.play(cell.index)
-                            Accessible.role: Accessible.Button
-                            Accessible.name: GameViews.toeCellName(cell.index, cell.mark)
-                            Accessible.onPressAction: if (enabled) root.engine.play(cell.index)
                         }
                     }
                 }
@@ -124,11 +157,14 @@ Item {
     GameResultCard {
         objectName: "toeResult"
         anchors.fill: parent
+        shown: root.shown
+        keysTo: playAgain
         visible: root.engine.phase === ToeEngine.Phase.over
         bottomInset: IslandStyle.spacingMedium
         rowSpacing: IslandStyle.spacingMedium
 
         IslandText {
+            id: resultLine
             anchors.horizontalCenter: parent.horizontalCenter
             text: GameViews.toeResultText(root.engine.outcome, root.engine.versus.local)
             font.family: IslandStyle.roundedFamily
@@ -137,6 +173,7 @@ Item {
             color: IslandPalette.textPrimary
         }
         IslandText {
+            id: resultWins
             objectName: "toeResultWins"
             anchors.horizontalCenter: parent.horizontalCenter
             visible: GameViews.toeShowsResultWins(root.engine.wins, root.engine.versus.local)
@@ -148,7 +185,13 @@ Item {
         Row {
             anchors.horizontalCenter: parent.horizontalCenter
             spacing: IslandStyle.spacing
-            ArcadeChip { title: "Play again"; selected: true; onClicked: root.engine.start() }
+            ArcadeChip {
+                id: playAgain
+                title: "Play again"
+                selected: true
+                note: resultLine.text + (resultWins.visible ? ". " + resultWins.text : "")
+                onClicked: root.engine.start()
+            }
             ArcadeChip { title: "Mode"; onClicked: root.engine.reset() }
         }
     }

@@ -151,7 +151,34 @@ QString GameViews::toeCellName(int index, ToeMark mark)
     return QStringLiteral("%1, %2").arg(QLatin1String(places[index]), QLatin1String(shown));
 }
 
+QString GameViews::toeMoveText(int index, ToeMark mark, bool local)
+{
+    QString place = toeCellName(index, ToeMark::empty);
+    place.chop(QStringLiteral(", empty").size());
+    if (local)
+        return QStringLiteral("%1 on %2").arg(mark == ToeMark::red ? QStringLiteral("X") : QStringLiteral("O")).arg(place);
+    return mark == ToeMark::red ? QStringLiteral("You play %1").arg(place) : QStringLiteral("NPC plays %1").arg(place);
+}
+
 // --- Connect four.
+
+QString GameViews::stack4ColumnName(int column, const QList<int> &board)
+{
+    int free = 0;
+    for (int row = 0; row < Stack4Engine::Rows; ++row)
+        free += board.value(column * Stack4Engine::Rows + row, 1) == int(Stack4Engine::Slot::empty);
+    if (free == 0)
+        return QStringLiteral("Column %1, full").arg(column + 1);
+    return QStringLiteral("Column %1, %2 free").arg(column + 1).arg(free);
+}
+
+QString GameViews::stack4DropText(int column, Stack4Engine::Slot colour, bool local)
+{
+    const bool red = colour == Stack4Engine::Slot::red;
+    if (local)
+        return QStringLiteral("%1 drops in column %2").arg(red ? QStringLiteral("Red") : QStringLiteral("Blue")).arg(column + 1);
+    return (red ? QStringLiteral("You drop in column %1") : QStringLiteral("NPC drops in column %1")).arg(column + 1);
+}
 
 QString GameViews::stack4StatusText(Stack4Engine::Phase phase, bool local, bool redTurn)
 {

@@ -142,6 +142,9 @@ public:
     // What a screen reader calls a board cell: its place, then its mark
     // ("Top left, X", "Middle, empty").
     Q_INVOKABLE static QString toeCellName(int index, Toe::ToeMark mark);
+    // A move as a screen reader tells it: "You play Middle", "NPC plays
+    // Top left", or between two people "X on Middle".
+    Q_INVOKABLE static QString toeMoveText(int index, Toe::ToeMark mark, bool local);
     // The fixed marks of the small board picture, row by row.
     Q_INVOKABLE static QVariantList toeMiniMarks() { return {1, 0, 2, 0, 1, 0, 2, 0, 0}; }
 
@@ -154,6 +157,11 @@ public:
     }
     // The board index of the i-th disc from the top of a column.
     Q_INVOKABLE static int stack4DiscIndex(int column, int fromTop) { return column * 6 + 5 - fromTop; }
+    // A column as a screen reader meets it: "Column 3, 2 free", "Column 3, full".
+    Q_INVOKABLE static QString stack4ColumnName(int column, const QList<int> &board);
+    // A drop as a screen reader tells it: "You drop in column 4", "NPC
+    // drops in column 5", or between two people "Red drops in column 4".
+    Q_INVOKABLE static QString stack4DropText(int column, Stack4Engine::Slot colour, bool local);
     // A filled disc's opacity: full on the winning line, else 0.92.
     Q_INVOKABLE static double stack4DiscOpacity(int index, const QList<int> &winCells);
     // The small pictures' disc stacks, left to right, each top first

@@ -1,5 +1,7 @@
 #include "games/patternengine.h"
 
+#include "core/keycodes.h"
+#include "core/keyinput.h"
 #include "core/random.h"
 
 namespace {
@@ -54,6 +56,40 @@ void PatternEngine::setMissed(bool missed)
 {
     if (assign(m_missed, missed))
         emit missedChanged();
+}
+
+void PatternEngine::setCursor(int hue)
+{
+    if (m_phase != Phase::howto && hueFromRaw(hue) && assign(m_cursor, hue))
+        emit cursorChanged();
+}
+
+bool PatternEngine::handleKey(const KeyInput &key)
+{
+    using namespace KeyCode;
+    if (m_phase == Phase::howto || m_phase == Phase::over)
+        return false;
+    const int row = m_cursor / 2;
+    const int column = m_cursor % 2;
+    switch (key.keyCode) {
+    case LeftArrow: setCursor(row * 2); return true;
+    case RightArrow: setCursor(row * 2 + 1); return true;
+    case UpArrow: setCursor(column); return true;
+    case DownArrow: setCursor(2 + column); return true;
+    default: break;
+    }
+    static constexpr int digits[] = {Digit1, Digit2, Digit3, Digit4};
+    static constexpr int keypad[] = {Keypad1, Keypad2, Keypad3, Keypad4};
+    for (int pad = 0; pad < 4; ++pad) {
+        if (key.keyCode == digits[pad] || key.keyCode == keypad[pad]) {
+            if (!key.autoRepeat && m_phase == Phase::input) {
+                setCursor(pad);
+                tap(pad);
+            }
+            return true;
+        }
+    }
+    return false;
 }
 
 QList<int> PatternEngine::sequenceList() const

@@ -36,6 +36,10 @@ class PatternEngine : public ArcadeEngine {
     Q_PROPERTY(qint64 best READ best NOTIFY bestChanged)
     Q_PROPERTY(int inputIndex READ inputIndex NOTIFY inputIndexChanged)
     Q_PROPERTY(bool missed READ missed NOTIFY missedChanged)
+    // The pad the keys stand on (a PatternHue raw value, the pads two by two
+    // in that order): the arrows move it, the pad's own press (Return or
+    // Space on it) or a digit 1...4 taps.
+    Q_PROPERTY(int cursor READ cursor WRITE setCursor NOTIFY cursorChanged)
 public:
     enum class Phase { howto, watch, input, over };
     Q_ENUM(Phase)
@@ -59,6 +63,9 @@ public:
     int inputIndex() const { return m_inputIndex; }
     bool missed() const { return m_missed; }
     bool isPlaying() const { return m_watchTask.isActive(); }
+    int cursor() const { return m_cursor; }
+    // Past the how-to card, and for a pad 0...3.
+    void setCursor(int hue);
 
     Q_INVOKABLE void reset() override;
     Q_INVOKABLE void stop() override;
@@ -66,6 +73,9 @@ public:
     // A pad press by raw value; anything but 0...3 is ignored.
     Q_INVOKABLE void tap(int hue);
     void tap(PatternHue hue);
+    // Past the how-to card: the arrows move the cursor; while it is the
+    // player's turn, digits 1...4 (on the keypad too) tap their pad.
+    bool handleKey(const KeyInput &key) override;
 
 signals:
     void phaseChanged();
@@ -75,6 +85,7 @@ signals:
     void bestChanged();
     void inputIndexChanged();
     void missedChanged();
+    void cursorChanged();
 
 private:
     void setPhase(Phase phase);
@@ -94,6 +105,7 @@ private:
     qint64 m_best = 0;
     int m_inputIndex = 0;
     bool m_missed = false;
+    int m_cursor = 0;
     TaskHandle m_watchTask;
     // Tap flashes are never cancelled; they are kept only so that none
     // outlives the engine.

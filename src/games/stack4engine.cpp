@@ -255,6 +255,7 @@ void Stack4Engine::animateDrop(int column, Slot colour, std::function<void()> th
     Board board = m_board;
     board[*index] = colour;
     setBoard(board);
+    emit dropped(column, colour);
     m_lastDrop = *index;
     setFallingIndex(*index);
     setFall(32.0 * (Rows - row), Stack4FallAnimation::none());
@@ -505,7 +506,9 @@ bool Stack4Engine::handleKey(const KeyInput &key)
         moveCursor(1);
         return true;
     }
-    if (code == Space) {
+    // Past the game, Space presses the result card's chip that holds the
+    // keyboard.
+    if (code == Space && phase() == Phase::playing) {
         dropAtCursor();
         return true;
     }

@@ -147,6 +147,8 @@ signals:
     void fallingIndexChanged();
     void fallTravelChanged();
     void fallAnimationChanged();
+    // A disc went into the column, by either side.
+    void dropped(int column, Stack4Engine::Slot colour);
 
 private:
     void dropInto(std::optional<int> column);

@@ -1,6 +1,10 @@
 #include "games/toeengine.h"
 
+#include "core/keycodes.h"
+#include "core/keyinput.h"
 #include "core/random.h"
+
+#include <algorithm>
 
 namespace {
 const QString WinsKey = QStringLiteral("pavlet.toeWins");
@@ -87,11 +91,24 @@ void ToeEngine::setCells(const Board &cells)
         emit cellsChanged();
 }
 
+void ToeEngine::setCursorValue(int index)
+{
+    if (assign(m_cursor, index))
+        emit cursorChanged();
+}
+
+void ToeEngine::setCursor(int index)
+{
+    if (m_phase == Phase::playing && index >= 0 && index < int(m_cells.size()))
+        setCursorValue(index);
+}
+
 void ToeEngine::place(int index, ToeMark mark)
 {
     Board cells = m_cells;
     cells[index] = mark;
     setCells(cells);
+    emit placed(index);
 }
 
 QList<int> ToeEngine::cellList() const
@@ -131,6 +148,7 @@ void ToeEngine::newBoard()
     setOutcome(std::nullopt);
     setWinLine({});
     setBusy(false);
+    setCursorValue(Centre);
 }
 
 void ToeEngine::stop()
@@ -146,6 +164,7 @@ void ToeEngine::play(int index)
         return;
     if (!m_versus.isLocal() && !m_redTurn)
         return;
+    setCursorValue(index);
     place(index, m_redTurn ? ToeMark::red : ToeMark::blue);
     if (checkEnd())
         return;
@@ -154,6 +173,37 @@ void ToeEngine::play(int index)
         return;
     if (const auto level = m_versus.npcLevel())
         scheduleNPCMove(*level);
+}
+
+bool ToeEngine::handleKey(const KeyInput &key)
+{
+    using namespace KeyCode;
+    if (m_phase != Phase::playing)
+        return false;
+    const int code = key.keyCode;
+    const int row = m_cursor / 3;
+    const int column = m_cursor % 3;
+    switch (code) {
+    case LeftArrow: setCursor(row * 3 + std::max(0, column - 1)); return true;
+    case RightArrow: setCursor(row * 3 + std::min(2, column + 1)); return true;
+    case UpArrow: setCursor(std::max(0, row - 1) * 3 + column); return true;
+    case DownArrow: setCursor(std::min(2, row + 1) * 3 + column); return true;
+    default: break;
+    }
+    // The digits count the cells as they are read, from the top left.
+    static constexpr int digits[] = {Digit1, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8, Digit9};
+    static constexpr int keypad[] = {Keypad1, Keypad2, Keypad3, Keypad4, Keypad5,
+                                     Keypad6, Keypad7, Keypad8, Keypad9};
+    for (int cell = 0; cell < 9; ++cell) {
+        if (code == digits[cell] || code == keypad[cell]) {
+            if (!key.autoRepeat) {
+                setCursor(cell);
+                play(cell);
+            }
+            return true;
+        }
+    }
+    return false;
 }
 
 bool ToeEngine::checkEnd()

@@ -36,6 +36,10 @@ class ToeEngine : public ArcadeEngine {
     Q_PROPERTY(QVariant outcome READ outcomeValue NOTIFY outcomeChanged)
     Q_PROPERTY(QList<int> winLine READ winLine NOTIFY winLineChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+    // The cell the keys stand on, 0...8 row by row: the arrows move it, a
+    // digit 1...9 plays the cell of that number, and the cell's own press
+    // (Return or Space on it) plays it.
+    Q_PROPERTY(int cursor READ cursor WRITE setCursor NOTIFY cursorChanged)
 public:
     enum class Phase { howto, playing, over };
     Q_ENUM(Phase)
@@ -59,12 +63,18 @@ public:
     QVariant outcomeValue() const;
     QList<int> winLine() const { return m_winLine; }
     bool busy() const { return m_busy; }
+    int cursor() const { return m_cursor; }
+    // Only while playing and for a cell 0...8.
+    void setCursor(int index);
 
     Q_INVOKABLE void reset() override;
     Q_INVOKABLE void start();
     Q_INVOKABLE void newBoard();
     Q_INVOKABLE void play(int index);
     Q_INVOKABLE void stop() override;
+    // While playing: the arrows move the cursor, digits 1...9 (on the
+    // keypad too) play their cell.
+    bool handleKey(const KeyInput &key) override;
     Q_INVOKABLE void setVersusLocal() { setVersus(ArcadeVersus::local()); }
     // level: "easy", "medium" or "hard"; anything else is ignored.
     Q_INVOKABLE void setVersusNpc(const QString &level);
@@ -93,6 +103,9 @@ signals:
     void outcomeChanged();
     void winLineChanged();
     void busyChanged();
+    void cursorChanged();
+    // A mark was put on the cell, by either side.
+    void placed(int index);
 
 private:
     void setPhase(Phase phase);
@@ -100,6 +113,7 @@ private:
     void setOutcome(std::optional<Outcome> outcome);
     void setWinLine(const QList<int> &line);
     void setBusy(bool busy);
+    void setCursorValue(int index);
     void place(int index, ToeMark mark);
     void scheduleNPCMove(ArcadeNPCLevel level);
     void npcMove(ArcadeNPCLevel level);
@@ -112,5 +126,6 @@ private:
     std::optional<Outcome> m_outcome;
     QList<int> m_winLine;
     bool m_busy = false;
+    int m_cursor = 4;
     TaskHandle m_npcTask;
 };

@@ -1,3 +1,5 @@
+#include "core/keycodes.h"
+#include "core/keyinput.h"
 #include "games/patternengine.h"
 #include "gameseeds.h"
 #include "support/pavlettest.h"
@@ -64,9 +66,13 @@ TEST_F(PatternTest, AWrongTapEndsTheGameAndTapsOutsideInputDoNothing)
     engine->newGame();
     scheduler->advance(500);
     engine->tap(PatternHue::coral); // watch
+    KeyInput digit;
+    digit.keyCode = KeyCode::Digit3;
+    EXPECT_TRUE(engine->handleKey(digit)); // watch: a digit taps nothing
     EXPECT_EQ(engine->inputIndex(), 0);
     scheduler->advance(460);
-    engine->tap(wrong(engine->sequence()[0]));
+    digit.keyCode = KeyCode::Digit1 + int(wrong(engine->sequence()[0]));
+    EXPECT_TRUE(engine->handleKey(digit));
     EXPECT_EQ(engine->phase(), Phase::over);
     EXPECT_TRUE(engine->missed());
     EXPECT_EQ(engine->round(), 1);

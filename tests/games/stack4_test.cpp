@@ -212,6 +212,7 @@ TEST_F(Stack4Test, DigitKeysLightTheirColumnPastTheHowTo)
         {Phase::over, false, KeyCode::Digit1, true, 0},
         {Phase::over, false, KeyCode::Digit6, true, 5},
         {Phase::howto, false, KeyCode::Digit2, false, 3},
+        {Phase::over, false, KeyCode::Space, false, 3}, // Space presses the result card's chip
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(int(row.code));

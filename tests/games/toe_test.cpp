@@ -1,3 +1,5 @@
+#include "core/keycodes.h"
+#include "core/keyinput.h"
 #include "games/toeengine.h"
 #include "gameseeds.h"
 #include "support/pavlettest.h"
@@ -132,4 +134,38 @@ TEST_F(ToeTest, ComputerLevelsDrawChancesOnlyForOptionsThatExist)
     });
     EXPECT_EQ(choose(L::medium, seed, ToeEngine::Board{E, E, E, E, E, E, E, E, E}), 8);
     EXPECT_FALSE(choose(L::hard, 1, {R, B, R, B, R, B, B, R, B}).has_value());
+}
+
+// The keys: arrows walk the cursor and stop at the board's edges, a digit
+// plays the cell of that number; before and after a game no key is taken,
+// so that the cards' chips get them.
+TEST_F(ToeTest, ArrowsWalkTheCursorAndDigitsPlay)
+{
+    const auto press = [](ToeEngine &e, int code) {
+        KeyInput key;
+        key.keyCode = code;
+        return e.handleKey(key);
+    };
+    auto e = make();
+    e->setVersusLocal();
+    EXPECT_FALSE(press(*e, KeyCode::Digit1));
+    e->start();
+    EXPECT_EQ(e->cursor(), 4);
+    for (int code : {KeyCode::UpArrow, KeyCode::UpArrow, KeyCode::LeftArrow, KeyCode::LeftArrow})
+        EXPECT_TRUE(press(*e, code));
+    EXPECT_EQ(e->cursor(), 0);
+    for (int code : {KeyCode::DownArrow, KeyCode::RightArrow, KeyCode::DownArrow, KeyCode::DownArrow})
+        press(*e, code);
+    EXPECT_EQ(e->cursor(), 7);
+    EXPECT_FALSE(press(*e, KeyCode::Return)); // the cell's own press plays it
+    EXPECT_TRUE(press(*e, KeyCode::Digit3));
+    EXPECT_TRUE(press(*e, KeyCode::Keypad9));
+    EXPECT_EQ(e->cells(), (ToeEngine::Board{E, E, R, E, E, E, E, E, B}));
+    EXPECT_EQ(e->cursor(), 8);
+    for (int code : {KeyCode::Digit1, KeyCode::Digit4, KeyCode::Digit2})
+        press(*e, code);
+    ASSERT_EQ(e->phase(), Phase::over);
+    EXPECT_FALSE(press(*e, KeyCode::LeftArrow));
+    EXPECT_FALSE(press(*e, KeyCode::Digit7));
+    EXPECT_EQ(e->cursor(), 1);
 }

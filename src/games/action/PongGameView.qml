@@ -32,12 +32,32 @@ Item {
         onMoved: (y, height) => root.engine.movePlayer(y, height)
     }
 
+    // During a match the arena holds the keyboard, so that a screen reader
+    // is on it as it starts and hears each point; Up and Down reach the
+    // engine whatever holds the keyboard.
+    readonly property bool inMatch: phase === PongEngine.Phase.serving || phase === PongEngine.Phase.playing
+    onInMatchChanged: if (inMatch && shown) arena.forceActiveFocus(Qt.TabFocusReason)
+    readonly property string scoreLine: "You " + engine.playerScore + ", NPC " + engine.npcScore
+    Connections {
+        target: root.engine
+        function onScoreChanged() {
+            if (root.inMatch && root.engine.playerScore + root.engine.npcScore > 0)
+                news.say(root.scoreLine)
+        }
+    }
+    GameNews { id: news; shown: root.shown }
+
     Rectangle {
         id: arena
         objectName: "pongArena"
         anchors.fill: parent
         color: IslandPalette.fill
         clip: true
+        activeFocusOnTab: root.inMatch
+        Accessible.role: Accessible.Canvas
+        Accessible.name: "Pong"
+        Accessible.description: root.scoreLine
+        Accessible.focusable: true
 
         Rectangle {
             anchors.fill: parent
@@ -115,6 +135,11 @@ Item {
         }
         RoundedCorners { anchors.fill: parent }
     }
+    // Outside the arena, which clips.
+    FocusRim {
+        shown: arena.activeFocus
+        shapeRadius: IslandStyle.radiusLarge
+    }
 
     // The how-to card answers the pointer over the whole field. While it
     // shows on its page the first level has the keyboard: Return or Space
@@ -185,6 +210,8 @@ Item {
         objectName: "pongOver"
         anchors.fill: parent
         visible: root.phase === PongEngine.Phase.over
+        readonly property bool wantsKeys: root.shown && visible
+        onWantsKeysChanged: if (wantsKeys) playAgain.takeKeys()
         Rectangle {
             anchors.centerIn: parent
             width: result.implicitWidth + 2 * IslandStyle.spacingXLarge
@@ -196,6 +223,7 @@ Item {
                 anchors.centerIn: parent
                 spacing: IslandStyle.spacingMedium
                 Text {
+                    id: resultTitle
                     objectName: "pongResultTitle"
                     textFormat: Text.PlainText
                     anchors.horizontalCenter: parent.horizontalCenter
@@ -206,6 +234,7 @@ Item {
                     color: IslandPalette.textPrimary
                 }
                 Text {
+                    id: resultLine
                     objectName: "pongResultLine"
                     textFormat: Text.PlainText
                     anchors.horizontalCenter: parent.horizontalCenter
@@ -219,7 +248,9 @@ Item {
                     anchors.horizontalCenter: parent.horizontalCenter
                     spacing: IslandStyle.spacing
                     ArcadeChip {
+                        id: playAgain
                         objectName: "pongPlayAgain"
+                        note: resultTitle.text + ". " + resultLine.text
                         title: "Play again"
                         selected: true
                         onClicked: root.engine.playAgain()

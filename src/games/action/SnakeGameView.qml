@@ -12,6 +12,8 @@ Item {
     property bool shown: true
     onShownChanged: shown ? engine.resume() : engine.stopTimer()
     Component.onCompleted: if (shown) engine.resume()
+    readonly property bool running: engine.phase === SnakeEngine.Phase.running
+    onRunningChanged: if (running && shown) board.forceActiveFocus(Qt.TabFocusReason)
 
     implicitHeight: ActionViews.fieldMinHeight
     readonly property color gold: IslandPalette.accent(IslandPalette.yellow)
@@ -34,6 +36,7 @@ Item {
             RowLayout {
                 Layout.fillWidth: true
                 TabularText {
+                    id: apples
                     objectName: "snakeApples"
                     text: ActionViews.snakeApples(root.engine.score)
                     font.pixelSize: IslandStyle.fontFootnote
@@ -56,9 +59,17 @@ Item {
                 readonly property real cell: ActionViews.snakeCell(width, height)
                 readonly property real pitch: cell + ActionViews.snakeGap
 
+                // During a run the board holds the keyboard, so that a screen
+                // reader is on it as it starts; the arrows reach the engine
+                // whatever holds the keyboard.
                 Rectangle {
                     id: board
                     objectName: "snakeBoard"
+                    activeFocusOnTab: root.running
+                    Accessible.role: Accessible.Canvas
+                    Accessible.name: "Snake"
+                    Accessible.description: apples.text
+                    Accessible.focusable: true
                     anchors.centerIn: parent
                     width: root.engine.columns * boardSpace.cell + (root.engine.columns - 1) * ActionViews.snakeGap
                     height: root.engine.rows * boardSpace.cell + (root.engine.rows - 1) * ActionViews.snakeGap
@@ -96,6 +107,11 @@ Item {
                             }
                         }
                     }
+                    // After the cells, which the board's children begin with.
+                    FocusRim {
+                        shown: board.activeFocus
+                        shapeRadius: IslandStyle.radius
+                    }
                 }
             }
         }
@@ -117,6 +133,8 @@ Item {
     GameResultCard {
         objectName: "snakeOver"
         anchors.fill: parent
+        shown: root.shown
+        keysTo: playAgain
         visible: root.engine.phase === SnakeEngine.Phase.over
         Text {
             textFormat: Text.PlainText
@@ -128,6 +146,7 @@ Item {
             color: IslandPalette.textPrimary
         }
         TabularText {
+            id: overLine
             objectName: "snakeOverLine"
             anchors.horizontalCenter: parent.horizontalCenter
             text: ActionViews.snakeOverLine(root.engine.score, root.engine.best)
@@ -135,7 +154,9 @@ Item {
             color: IslandPalette.textSecondary
         }
         ArcadeChip {
+            id: playAgain
             anchors.horizontalCenter: parent.horizontalCenter
+            note: "Game over. " + overLine.text
             title: "Play again"
             selected: true
             onClicked: root.engine.start()

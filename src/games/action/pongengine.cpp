@@ -1,6 +1,8 @@
 #include "games/action/pongengine.h"
 
 #include "core/clock.h"
+#include "core/keycodes.h"
+#include "core/keyinput.h"
 #include "core/random.h"
 #include "core/userdefaults.h"
 #include "games/action/closedrandom.h"
@@ -103,6 +105,21 @@ void PongEngine::movePlayer(double y, double height)
     if (std::abs(target - m_playerY) <= 0.002)
         return;
     setPositions(target, m_npcY, m_ballX, m_ballY);
+}
+
+bool PongEngine::handleKey(const KeyInput &key)
+{
+    using namespace KeyCode;
+    if (m_phase != Phase::serving && m_phase != Phase::playing)
+        return false;
+    double step = 0;
+    switch (key.keyCode) {
+    case UpArrow: case W: step = -KeyStep; break;
+    case DownArrow: case S: step = KeyStep; break;
+    default: return false;
+    }
+    setPositions(std::clamp(m_playerY + step, PaddleMin, PaddleMax), m_npcY, m_ballX, m_ballY);
+    return true;
 }
 
 void PongEngine::setField(double width, double height)

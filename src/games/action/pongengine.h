@@ -43,6 +43,8 @@ public:
     static constexpr double PaddleMax = 0.89;
     static constexpr double StepCap = 0.05;
     static constexpr int ServePauseMs = 450;
+    // How far one press of Up or Down moves the player's paddle.
+    static constexpr double KeyStep = 0.08;
     static inline const QString WinsKey = QStringLiteral("pavlet.pongWins");
 
     // How the computer paddle plays at one difficulty.
@@ -90,6 +92,9 @@ public:
     Q_INVOKABLE void movePlayer(double y, double height = -1);
     // The measured play area; sizes of 40 points or less on a side are ignored.
     Q_INVOKABLE void setField(double width, double height);
+    // During a match Up and Down (or W and S) move the paddle a step, held
+    // down step after step, as the pointer does.
+    bool handleKey(const KeyInput &key) override;
 
     void serve();
     void startTimer();

@@ -59,7 +59,12 @@ void PongPointerProbe::poll()
 {
     if (!m_pointer || !window() || height() <= 1)
         return;
-    const QPointF local = mapFromGlobal(m_pointer->position());
+    // A pointer at rest leaves the paddle to the keys.
+    const QPointF at = m_pointer->position();
+    if (m_last && *m_last == at)
+        return;
+    m_last = at;
+    const QPointF local = mapFromGlobal(at);
     if (steers(local.x(), width(), height()))
         emit moved(local.y(), height());
 }

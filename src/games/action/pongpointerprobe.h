@@ -5,13 +5,15 @@
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
+#include <optional>
+
 namespace platform { class IPointerLocation; }
 class QQmlEngine;
 
 // Steers Pong's paddle from the pointer without a click: while it sits in a
 // shown window it asks the pointer's place on the desktop 60 times a second
-// and reports the pointer's height over the item when the pointer is within
-// the item's width widened by 24 points on each side. It takes no clicks;
+// and reports the pointer's height over the item when the pointer has moved
+// and is within the item's width widened by 24 points on each side. It takes no clicks;
 // everything under it stays clickable.
 class PongPointerProbe : public QQuickItem {
     Q_OBJECT
@@ -49,4 +51,5 @@ private:
     const platform::IPointerLocation *m_pointer = nullptr;
     Scheduler *m_scheduler = nullptr;
     TaskHandle m_task;
+    std::optional<QPointF> m_last;
 };

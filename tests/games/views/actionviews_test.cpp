@@ -1,5 +1,7 @@
 #include "gamesviewtest.h"
 
+#include "core/keycodes.h"
+#include "core/keyinput.h"
 #include "fakes/fakescreens.h"
 #include "games/action/actionviews.h"
 #include "games/action/blocksengine.h"
@@ -350,6 +352,12 @@ TEST_F(ActionViewsTest, PongSteersFromThePointerAndWritesItsField)
     EXPECT_NEAR(steerAt(-20, 0.3 * view->height()), 0.3, 0.01);
     EXPECT_NEAR(steerAt(-30, 0.7 * view->height()), 0.3, 0.01);
     EXPECT_NEAR(steerAt(view->width() + 20, 0.7 * view->height()), 0.7, 0.01);
+    // A pointer at rest leaves the paddle to the keys.
+    KeyInput down;
+    down.keyCode = KeyCode::DownArrow;
+    EXPECT_TRUE(model->game<PongEngine>()->handleKey(down));
+    advance(1000 / PongPointerProbe::PerSecond + 1);
+    EXPECT_NEAR(model->game<PongEngine>()->playerY(), 0.7 + PongEngine::KeyStep, 0.01);
 
     // Leaving the window ends the polling.
     probe->setVisible(false);

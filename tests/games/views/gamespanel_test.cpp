@@ -330,7 +330,7 @@ TEST_F(GamesViewTest, PatternPadsLiveOnlyForInput)
     model->game<PatternEngine>()->newGame();
     scheduler->advance(PatternEngine::LeadInMs + 10);
     ASSERT_EQ(model->game<PatternEngine>()->phase(), PatternEngine::Phase::watch);
-    auto padArea = [&](int hue) { return named(pattern, QStringLiteral("pad%1").arg(hue))->childItems().first(); };
+    auto padArea = [&](int hue) { return named(pattern, QStringLiteral("padArea%1").arg(hue)); };
     for (int hue = 0; hue < 4; ++hue)
         EXPECT_FALSE(padArea(hue)->property("enabled").toBool());
     scheduler->advance(5000);
