@@ -161,7 +161,11 @@ Item {
         }
     }
 
+    // The game last on show: back on the arcade its card holds the keyboard.
+    property int lastGame: GameViews.hubPage
     function showPage() {
+        if (root.page !== GameViews.hubPage)
+            lastGame = root.page
         if (currentFrame && currentFrame.page === root.page)
             return
         if (currentFrame)
@@ -188,7 +192,14 @@ Item {
 
             // Shown to the user, the arcade holds the keyboard: Down and Up
             // go through the cards (from the first or the last), Tab too.
-            Component.onCompleted: if (root.live) forceActiveFocus()
+            Component.onCompleted: {
+                if (!root.live)
+                    return
+                forceActiveFocus()
+                for (let i = 0; i < cardRepeater.count; ++i)
+                    if (cardRepeater.itemAt(i) && cardRepeater.itemAt(i).game === root.lastGame)
+                        cardRepeater.itemAt(i).takeKeys()
+            }
             onShownChanged: if (shown) forceActiveFocus()
             // A card still being made (the list fills in as the panel
             // opens) is not there yet to hold the keyboard.
@@ -223,6 +234,11 @@ Item {
                 Repeater {
                     id: cardRepeater
                     model: cardList
+                    // Back from a game, the keys come to its card.
+                    onItemAdded: (index, item) => {
+                        if (item.game === root.lastGame && root.live)
+                            item.takeKeys()
+                    }
                     GamePickCard {
                         id: card
                         required property int game

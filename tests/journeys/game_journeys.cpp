@@ -62,6 +62,41 @@ void key(Journey &j, const char *name)
     j.hands().key(QString::fromLatin1(name));
 }
 
+// What holds the island's keyboard: its object name, else what a screen
+// reader calls it.
+QString keysOn(Journey &j)
+{
+    QQuickItem *f = j.focused();
+    if (!f)
+        return QStringLiteral("nothing");
+    return f->objectName().isEmpty() ? f->property("label").toString() : f->objectName();
+}
+
+// Return on the control of that name, once it holds the keyboard.
+void returnOn(Journey &j, const QString &name)
+{
+    if (!j.waitFor([&] { return keysOn(j) == name; }, 3000, QStringLiteral("the keys on %1").arg(name)))
+        ADD_FAILURE() << "the keys are on " << keysOn(j).toStdString() << ", not on " << name.toStdString();
+    key(j, "Return");
+}
+
+// Moves a board's cursor (cells `columns` to a row) to the cell by arrows,
+// each arrow waited for, and plays it with Return once the cell of that
+// object name holds the keyboard.
+void playByArrows(Journey &j, Game game, int columns, int target, const QString &piece)
+{
+    QObject *engine = j.island().gameEngine(game);
+    for (int tries = 0; tries < 12 && engine->property("cursor").toInt() != target; ++tries) {
+        const int at = engine->property("cursor").toInt();
+        key(j, at / columns < target / columns   ? "Down"
+               : at / columns > target / columns ? "Up"
+               : at % columns < target % columns ? "Right"
+                                                 : "Left");
+        j.waitFor([&] { return engine->property("cursor").toInt() != at; }, 2000, "the cursor to follow an arrow");
+    }
+    returnOn(j, piece + QString::number(target));
+}
+
 // One game as a user meets it: what gets it going from its page, what they
 // do while it runs (repeated until it ends), what starts it again, and the
 // record it keeps.
@@ -77,6 +112,9 @@ struct GameWalk {
     const char *record;    // the engine's property that holds the record
     bool earnsRecord;      // whether the short play above sets it
     int playSeconds = 30;
+    // Played by keys alone: what holds the keyboard while it runs (an
+    // object name's stem); its end then puts the keys on "Play again".
+    const char *keysOn = nullptr;
 };
 
 class Games : public ::testing::TestWithParam<GameWalk> {};
@@ -205,6 +243,10 @@ TEST_P(Games, PlayEndRestartLeaveAndKeepTheRecord)
              EXPECT_TRUE(j.waitFor([&] { return inPhase(j, g.game, g.running); }, 4000))
                  << "phase " << phase(j, g.game).toStdString();
              EXPECT_EQ(boardLaidOut(j, g.game), QStringList());
+             if (g.keysOn) {
+                 EXPECT_TRUE(j.waitFor([&] { return keysOn(j).startsWith(g.keysOn); }, 3000))
+                     << "the keys are on " << keysOn(j).toStdString();
+             }
          }},
         {"play until it ends",
          [&](Journey &j) {
@@ -219,6 +261,10 @@ TEST_P(Games, PlayEndRestartLeaveAndKeepTheRecord)
          },
          [&](Journey &j) {
              EXPECT_TRUE(inPhase(j, g.game, g.ended)) << "phase " << phase(j, g.game).toStdString();
+             if (g.keysOn) {
+                 EXPECT_TRUE(j.waitFor([&] { return keysOn(j) == "Play again"; }, 3000))
+                     << "the keys are on " << keysOn(j).toStdString();
+             }
          }},
         {"start it again", [&](Journey &j) { g.again(j); },
          [&](Journey &j) {
@@ -227,9 +273,14 @@ TEST_P(Games, PlayEndRestartLeaveAndKeepTheRecord)
              EXPECT_EQ(boardLaidOut(j, g.game), QStringList());
          }},
         {"back to the arcade", [](Journey &j) { j.click(named(j, "gamesBack")); },
-         [](Journey &j) {
+         [&](Journey &j) {
              EXPECT_TRUE(j.waitFor([&] { return j.island().activeGame() == Game::hub; }, 3000));
              EXPECT_EQ(j.island().state(), State::games);
+             // The keys are on the card of the game just left.
+             EXPECT_TRUE(j.waitFor([&] {
+                 QQuickItem *f = j.focused();
+                 return f && f->parentItem() && f->parentItem()->property("game").toInt() == int(g.game);
+             }, 3000, "the game's card to hold the keys")) << "the keys are on " << keysOn(j).toStdString();
          }},
         {"into the game and out with Escape",
          [&](Journey &j) {
@@ -273,41 +324,60 @@ void nextWord(Journey &j)
     j.waitFor([&] { return w->property("row").toInt() != row || phase(j, Game::wordle) != "playing"; }, 4000);
 }
 
-// Clicks the first empty cell of tic-tac-toe when the user may.
+// Tic-tac-toe by arrows and Return: the first empty cell, when the user may.
 void toeMove(Journey &j)
 {
     QObject *toe = j.island().gameEngine(Game::toe);
     if (toe->property("busy").toBool() || phase(j, Game::toe) != "playing")
         return;
     const QList<int> cells = toe->property("cells").value<QList<int>>();
-    for (int i = 0; i < cells.size(); ++i) {
-        if (cells[i] == 0) {
-            j.click(named(j, QStringLiteral("toeCell%1").arg(i)));
-            return;
-        }
-    }
+    const int empty = int(cells.indexOf(0));
+    if (empty < 0)
+        return;
+    playByArrows(j, Game::toe, 3, empty, "toeCell");
+    j.waitFor([&] { return toe->property("cells").value<QList<int>>() != cells; }, 2000, "the mark on the cell");
 }
 
-// Drops across the columns by digit, one after the other.
+// Stack4 by arrows and Return: across the columns, one after the other.
 void stack4Move(Journey &j)
 {
     static int column = 0;
     QObject *s = j.island().gameEngine(Game::stack4);
-    if (phase(j, Game::stack4) != "playing" || !s->property("redTurn").toBool())
+    if (phase(j, Game::stack4) != "playing" || !s->property("redTurn").toBool() || s->property("busy").toBool())
         return;
-    j.hands().key(QString::number(column % 7 + 1));
+    const QList<int> board = s->property("board").value<QList<int>>();
+    for (int tries = 0; tries < 7 && board.value(column % 7 * 6 + 5) != 0; ++tries)
+        column += 3;
+    playByArrows(j, Game::stack4, 7, column % 7, "stack4Column");
     column += 3;
     j.waitFor([&] { return phase(j, Game::stack4) != "playing" || !s->property("redTurn").toBool(); }, 1000);
 }
 
-// Pattern: a pad the sequence does not start with.
+// Pattern by arrows and Return: a pad the sequence does not start with.
 void patternMove(Journey &j)
 {
     if (phase(j, Game::pattern) != "input")
         return;
     const QList<int> sequence = j.island().gameEngine(Game::pattern)->property("sequence").value<QList<int>>();
     const int wrong = sequence.isEmpty() ? 0 : (sequence.first() + 1) % 4;
-    j.click(named(j, QStringLiteral("pad%1").arg(wrong)));
+    playByArrows(j, Game::pattern, 2, wrong, "pad");
+    j.waitFor([&] { return phase(j, Game::pattern) != "input"; }, 2000, "the miss to end the game");
+}
+
+// Pong by Up and Down: the paddle follows each key, away from the ball.
+void pongMove(Journey &j)
+{
+    QObject *pong = j.island().gameEngine(Game::pong);
+    if (!inPhase(j, Game::pong, "serving|playing"))
+        return;
+    const double y = pong->property("playerY").toDouble();
+    const bool down = pong->property("ballY").toDouble() < 0.5;
+    if (down ? y > 0.85 : y < 0.15)
+        return;
+    key(j, down ? "Down" : "Up");
+    EXPECT_TRUE(j.waitFor([&] {
+        return pong->property("playerY").toDouble() != y || !inPhase(j, Game::pong, "serving|playing");
+    }, 2000, "the paddle to follow the key")) << "the paddle stays at " << y;
 }
 
 } // namespace
@@ -325,8 +395,9 @@ INSTANTIATE_TEST_SUITE_P(
                      j.click(end ? end : j.text("Play again"));
                  },
                  "playing", "played", true},
-        GameWalk{"Pong", Game::pong, [](Journey &j) { j.click(named(j, "pongLevel0")); }, "serving|playing", nullptr,
-                 "over", [](Journey &j) { j.click(named(j, "pongPlayAgain")); }, "serving|playing", "wins", false, 90},
+        GameWalk{"Pong", Game::pong, [](Journey &j) { returnOn(j, "Easy"); }, "serving|playing", pongMove,
+                 "over", [](Journey &j) { returnOn(j, "Play again"); }, "serving|playing", "wins", false, 90,
+                 "pongArena"},
         GameWalk{"Blocks", Game::blocks, [](Journey &j) { press(j, "Play"); }, "ready|running",
                  [](Journey &j) {
                      key(j, phase(j, Game::blocks) == "ready" ? "Up" : "space");
@@ -341,8 +412,8 @@ INSTANTIATE_TEST_SUITE_P(
                          key(j, "space");
                  },
                  "result", [](Journey &j) { key(j, "space"); }, "waiting", "bestMS", true},
-        GameWalk{"TicTacToe", Game::toe, [](Journey &j) { press(j, "Play"); }, "playing", toeMove, "over",
-                 [](Journey &j) { press(j, "Play again"); }, "playing", "wins", false},
+        GameWalk{"TicTacToe", Game::toe, [](Journey &j) { returnOn(j, "Play"); }, "playing", toeMove, "over",
+                 [](Journey &j) { returnOn(j, "Play again"); }, "playing", "wins", false, 30, "toeCell"},
         GameWalk{"Clicks", Game::cps,
                  [](Journey &j) {
                      press(j, "Play");
@@ -359,14 +430,15 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  "result",
                  [](Journey &j) { j.click(named(j, "cpsTarget")); }, "ready", "best/5", true},
-        GameWalk{"Snake", Game::snake, [](Journey &j) { press(j, "Play"); }, "ready|running",
+        GameWalk{"Snake", Game::snake, [](Journey &j) { returnOn(j, "Play"); }, "ready|running",
                  [](Journey &j) {
                      if (phase(j, Game::snake) == "ready")
                          key(j, "space");
                  },
-                 "over", [](Journey &j) { key(j, "space"); }, "ready|running", "best", false},
-        GameWalk{"Pattern", Game::pattern, [](Journey &j) { press(j, "Play"); }, "watch|input", patternMove, "over",
-                 [](Journey &j) { press(j, "Play again"); }, "watch|input", "best", false},
+                 "over", [](Journey &j) { returnOn(j, "Play again"); }, "ready|running", "best", false, 30,
+                 "snakeBoard"},
+        GameWalk{"Pattern", Game::pattern, [](Journey &j) { returnOn(j, "Play"); }, "watch|input", patternMove, "over",
+                 [](Journey &j) { returnOn(j, "Play again"); }, "watch|input", "best", false, 30, "pad"},
         GameWalk{"Blackjack", Game::blackjack,
                  [](Journey &j) {
                      press(j, "Play");
@@ -379,8 +451,8 @@ INSTANTIATE_TEST_SUITE_P(
                          key(j, "s");
                  },
                  "settle", [](Journey &j) { key(j, "Return"); }, "betting", "best", true},
-        GameWalk{"Stack4", Game::stack4, [](Journey &j) { press(j, "Play"); }, "playing", stack4Move, "over",
-                 [](Journey &j) { press(j, "Play again"); }, "playing", "wins", false, 60}),
+        GameWalk{"Stack4", Game::stack4, [](Journey &j) { returnOn(j, "Play"); }, "playing", stack4Move, "over",
+                 [](Journey &j) { returnOn(j, "Play again"); }, "playing", "wins", false, 60, "stack4Column"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // The boards built of repeated pieces, opened again and again from the
