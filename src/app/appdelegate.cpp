@@ -91,6 +91,8 @@ QWindow *AppDelegate::findSettingsWindow()
 
 void AppDelegate::openSettings()
 {
+    // The launch-at-login switch shows the entry as it is now.
+    m_parts.settings->readLoginItem();
     setPolicy(true);
     if (m_parts.activation)
         m_parts.activation->activate();

@@ -52,6 +52,8 @@ void StatusItemController::followLogin()
 
 void StatusItemController::menuAboutToShow()
 {
+    // The check shows the login item as it is now, changed by hand or not.
+    m_settings->readLoginItem();
     followLogin();
     emit menuOpening();
 }

@@ -122,4 +122,11 @@ QString now(const QLocale &locale)
     });
 }
 
+QString dataSize(const QLocale &locale, qint64 bytes)
+{
+    if (bytes == 1)
+        return locale.toString(1) + QStringLiteral(" byte");
+    return locale.formattedDataSize(bytes, 1, QLocale::DataSizeSIFormat);
+}
+
 } // namespace LocaleFormats

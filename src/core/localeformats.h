@@ -32,4 +32,8 @@ QString ago(const QLocale &locale, qint64 count, RelativeUnit unit);
 QString last(const QLocale &locale, RelativeUnit unit);
 QString now(const QLocale &locale);
 
+// A byte count as the locale writes it, in SI units with one digit after
+// the point ("1 byte", "512 bytes", "1.5 MB"): Qt's own says "1 bytes".
+QString dataSize(const QLocale &locale, qint64 bytes);
+
 } // namespace LocaleFormats

@@ -122,54 +122,103 @@ QString keyOf(const QByteArray &quoted)
 
 } // namespace
 
-QJsonObject salvageMembers(const QByteArray &text, const QString &member)
+namespace {
+
+// Past the opening of the value of the top-level member `member` when it
+// starts with open ('{' or '['); false when the text holds no such member
+// or its structure cannot be followed up to it.
+bool enterMember(Walker &w, const QByteArray &text, const QString &member, char open)
 {
-    QJsonObject found;
-    Walker w(text);
     w.skipSpace();
     if (w.next() != '{')
-        return found;
+        return false;
     ++w.at;
     for (;;) {
         w.skipSpace();
         if (w.next() != '"')
-            return found;
+            return false;
         const qsizetype keyStart = w.at;
         if (!w.skipString())
-            return found;
+            return false;
         const QString key = keyOf(text.mid(keyStart, w.at - keyStart));
         w.skipSpace();
         if (w.next() != ':')
-            return found;
+            return false;
         ++w.at;
         w.skipSpace();
-        if (key == member && w.next() == '{')
-            break;
+        if (key == member && w.next() == open) {
+            ++w.at;
+            return true;
+        }
         if (!w.skipValue())
-            return found;
+            return false;
         w.skipSpace();
         if (w.next() != ',')
-            return found;
+            return false;
         ++w.at;
     }
-    ++w.at;
+}
+
+// The whole members of the object whose opening brace was just passed,
+// each read alone.
+void readMembers(Walker &w, const QByteArray &text, QJsonObject &found)
+{
     for (;;) {
         w.skipSpace();
         if (w.next() != '"')
-            return found;
+            return;
         const qsizetype start = w.at;
         if (!w.skipString())
-            return found;
+            return;
         w.skipSpace();
         if (w.next() != ':')
-            return found;
+            return;
         ++w.at;
         if (!w.skipValue())
-            return found;
+            return;
         // Read alone: a value spoilt inside loses only its own member.
         const QJsonObject one = QJsonDocument::fromJson('{' + text.mid(start, w.at - start) + '}').object();
         for (auto it = one.begin(); it != one.end(); ++it)
             found.insert(it.key(), it.value());
+        w.skipSpace();
+        if (w.next() != ',')
+            return;
+        ++w.at;
+    }
+}
+
+} // namespace
+
+QJsonObject salvageMembers(const QByteArray &text, const QString &member)
+{
+    QJsonObject found;
+    Walker w(text);
+    if (enterMember(w, text, member, '{'))
+        readMembers(w, text, found);
+    return found;
+}
+
+QJsonArray salvageElements(const QByteArray &text, const QString &member, QJsonObject *cut)
+{
+    QJsonArray found;
+    Walker w(text);
+    if (!enterMember(w, text, member, '['))
+        return found;
+    for (;;) {
+        w.skipSpace();
+        const qsizetype start = w.at;
+        if (!w.skipValue()) {
+            if (cut && start < text.size() && text[start] == '{') {
+                Walker inside(text);
+                inside.at = start + 1;
+                readMembers(inside, text, *cut);
+            }
+            return found;
+        }
+        // Read alone: an element spoilt inside loses only itself.
+        const QJsonDocument one = QJsonDocument::fromJson('[' + text.mid(start, w.at - start) + ']');
+        if (one.isArray() && one.array().size() == 1)
+            found.append(one.array().at(0));
         w.skipSpace();
         if (w.next() != ',')
             return found;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
 
@@ -38,5 +39,10 @@ Contents read(const QString &path, qint64 maxBytes);
 // own, so one spoilt value loses only itself; reading stops where the
 // text's structure can no longer be followed. Linear in the text's size.
 QJsonObject salvageMembers(const QByteArray &text, const QString &member);
+
+// The same for an array under `member`: its elements that are whole, each
+// read alone. With cut given, an object element the text ends inside gives
+// it the members of it that are whole.
+QJsonArray salvageElements(const QByteArray &text, const QString &member, QJsonObject *cut = nullptr);
 
 } // namespace StoredFile

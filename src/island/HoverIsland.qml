@@ -62,8 +62,10 @@ Item {
         IslandText {
             Layout.fillWidth: true
             text: root.look.title
+            // A pulse's words take a second line before any is cut.
+            wrapMode: Text.WordWrap
             elide: Text.ElideRight
-            maximumLineCount: 1
+            maximumLineCount: 2
             font.pixelSize: IslandStyle.fontBody
             font.family: IslandStyle.roundedFamily
             font.weight: Font.Medium

@@ -437,6 +437,8 @@ public:
     Q_INVOKABLE void openTranslator();
     void openMirror();
     void mirrorStarted();
+    // Told while the camera starts, until its picture or its failure.
+    static AmbientPulse mirrorStartingPulse();
     void mirrorGaveUp();
     // Hands a drop's address list (text/uri-list, as it came) to the
     // pocket and shows it, while the pocket is shown; true when every file

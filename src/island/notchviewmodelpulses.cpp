@@ -127,6 +127,11 @@ void NotchViewModel::showAmbient(const AmbientPulse &pulse)
     if (!bluetooth && m_state == NotchState::collapsed)
         setState(NotchState::hover);
     m_ambientTask = m_scheduler->after(bluetooth ? BluetoothPulseMs : PulseMs, [this, pulse] {
+        // The camera's start is told for as long as it lasts.
+        if (pulse == mirrorStartingPulse() && m_ambient == pulse && m_camera->isStarting()) {
+            showAmbient(pulse);
+            return;
+        }
         if (m_state == NotchState::hover && !isPointerInside())
             setState(NotchState::collapsed);
         // A newer pulse keeps its own time.

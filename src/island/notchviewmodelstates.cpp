@@ -276,9 +276,12 @@ void NotchViewModel::pocketDragTargeted(bool entered)
 
 void NotchViewModel::openMirror()
 {
-    // Choosing Mirror again while the camera starts is the same wish.
-    if (m_camera->isStarting())
+    // Choosing Mirror again while the camera starts is the same wish, and
+    // hears that it still starts.
+    if (m_camera->isStarting()) {
+        showAmbient(mirrorStartingPulse());
         return;
+    }
     if (m_camera->isRunning()) {
         m_camera->stop();
         if (m_state == NotchState::mirror)
@@ -291,21 +294,37 @@ void NotchViewModel::openMirror()
         return;
     }
     // Switched on but not granted: the page's card then offers Grant, or
-    // Open System Settings once the system refused.
+    // Open System Settings once the system refused; with no camera at all,
+    // neither helps, and the card's own words say so.
     if (const PermissionStatus status = m_permissions->isGranted(AppPermission::camera);
         status != PermissionStatus::granted) {
+        if (const QString problem = m_permissions->problem(AppPermission::camera); !problem.isEmpty()) {
+            showAmbient({AmbientKind::mirror, problem, QStringLiteral("Check that a camera is connected")});
+            return;
+        }
         showAmbient({AmbientKind::mirror, QStringLiteral("Camera is off"),
                      status == PermissionStatus::denied ? QStringLiteral("Allow it in Settings → Permissions")
                                                         : QStringLiteral("Grant it in Settings → Permissions")});
         return;
     }
     // The panel opens when the camera runs (mirrorStarted) or the reason
-    // shows (mirrorGaveUp); the island goes on meanwhile.
+    // shows (mirrorGaveUp); the island goes on meanwhile, saying it starts.
     m_camera->start();
+    if (m_camera->isStarting())
+        showAmbient(mirrorStartingPulse());
+}
+
+AmbientPulse NotchViewModel::mirrorStartingPulse()
+{
+    return {AmbientKind::mirror, QStringLiteral("Mirror"), QStringLiteral("Starting camera…")};
 }
 
 void NotchViewModel::mirrorStarted()
 {
+    if (m_ambient == mirrorStartingPulse()) {
+        m_ambientTask.cancel();
+        setAmbient(std::nullopt);
+    }
     setState(NotchState::mirror);
 }
 
@@ -334,8 +353,7 @@ void NotchViewModel::openChromeIcon(ChromeIcon icon)
         const bool opened = openFindMy(m_env.platform.appLauncher);
         collapse();
         if (!opened)
-            showAmbient({AmbientKind::rest, QStringLiteral("Can't open Find My"),
-                         QStringLiteral("Linux has no Find My app")});
+            showAmbient({AmbientKind::rest, QStringLiteral("Find My"), QStringLiteral("Not on Linux")});
     }
         break;
     case ChromeIcon::games: openGames(); break;

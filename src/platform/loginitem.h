@@ -7,7 +7,9 @@ namespace platform {
 // Whether the program starts when the user logs in.
 class ILoginItem {
 public:
-    enum class Status { NotRegistered, Enabled, RequiresApproval, NotFound };
+    // Damaged: something stands where the item is that cannot start this
+    // program at login (cut short, of another program, no file at all).
+    enum class Status { NotRegistered, Enabled, RequiresApproval, NotFound, Damaged };
 
     virtual ~ILoginItem() = default;
     virtual Status status() const = 0;

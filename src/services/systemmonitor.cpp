@@ -1,5 +1,7 @@
 #include "services/systemmonitor.h"
 
+#include "core/localeformats.h"
+
 #include <QLocale>
 #include <algorithm>
 #include <cmath>
@@ -87,6 +89,5 @@ QString SystemMonitor::formatUptime(qint64 s)
 
 QString SystemMonitor::formatBytes(quint64 bytes)
 {
-    return QLocale().formattedDataSize(qint64(std::min<quint64>(bytes, quint64(INT64_MAX))), 1,
-                                       QLocale::DataSizeSIFormat);
+    return LocaleFormats::dataSize(QLocale(), qint64(std::min<quint64>(bytes, quint64(INT64_MAX))));
 }

@@ -24,7 +24,7 @@ const Presentation kPresentation[] = {
     {"Location", "location.fill", "Use your location for local weather."},
     {"Camera", "camera.fill", "Mirror preview and optional eye-strain closeness checks."},
     {"Reminders", "checklist", "Show your next reminder on the home panel."},
-    {"Automation", "apple.logo", "Read the current track from Spotify and Apple Music."},
+    {"Automation", "music.note", "Read the current track from Spotify and other media players (MPRIS)."},
     {"Bluetooth", "antenna.radiowaves.left.and.right", "Show when headphones and other devices connect or disconnect."},
 };
 } // namespace
@@ -141,6 +141,12 @@ PermissionRow PermissionsPresenter::row(AppPermission p)
         r.statusWord = r.wants ? QStringLiteral("On") : QStringLiteral("Off");
         r.statusColor = r.wants ? Palette::mintColor : Palette::textTertiaryColor;
         r.statusAccented = r.wants;
+        return r;
+    }
+    // Linux asks no permission to read its media players.
+    if (p == AppPermission::automation) {
+        r.statusWord = QStringLiteral("Not needed");
+        r.statusColor = Palette::textTertiaryColor;
         return r;
     }
     switch (status) {

@@ -42,8 +42,10 @@ UpdateCardState UpdateCardState::make(const UpdateStatus &status, const std::opt
         break;
     }
     case UpdateStatus::Kind::ready:
-        s.statusLine = QStringLiteral("The disk image is in Downloads. Open it, drag Pavlet to Applications, then "
-                                      "reopen from there.");
+        s.statusLine = !status.message.isEmpty()
+            ? status.message
+            : QStringLiteral("The disk image is in Downloads. Open it, drag Pavlet to Applications, then "
+                             "reopen from there.");
         s.primaryTitle = QStringLiteral("Open disk image");
         s.laterVisible = true;
         break;

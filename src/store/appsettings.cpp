@@ -91,6 +91,8 @@ AppSettings::AppSettings(UserDefaults *defaults, platform::ILoginItem *loginItem
         connect(this, sig, this, &AppSettings::islandFrameChanged);
     connect(m_defaults, &UserDefaults::writeStateChanged, this, &AppSettings::storageProblemChanged);
     connect(m_defaults, &UserDefaults::damagedCopyKept, this, &AppSettings::resetNoticeChanged);
+    // The switch starts as the login item is, whatever the file says.
+    readLoginItem();
 }
 
 // Each option reads its user-defaults value (or its default) and writes it;
@@ -127,7 +129,6 @@ PAVLET_BOOL(notchUse24Hour, setNotchUse24Hour, "notchUse24Hour", false)
 PAVLET_BOOL(showAmbientSmile, setShowAmbientSmile, "ambientSmileEnabled", false)
 PAVLET_BOOL(showSystemHUD, setShowSystemHUD, "showSystemHUD", false)
 PAVLET_BOOL(expandOnHover, setExpandOnHover, "expandOnHover", false)
-PAVLET_BOOL(launchAtLogin, storeLaunchAtLogin, "launchAtLogin", false)
 PAVLET_STRING(scratchNote, setScratchNote, "scratchNote")
 PAVLET_STRING(disabledModules, setDisabledModules, "disabledModules")
 PAVLET_STRING(moduleOrder, setModuleOrder, "moduleOrder")
@@ -164,11 +165,24 @@ PAVLET_BOOL(includeInScreenCapture, setIncludeInScreenCapture, "includeInScreenC
 PAVLET_BOOL(useCustomAccent, setUseCustomAccent, "useCustomAccent", false)
 PAVLET_STRING(skippedUpdateVersion, setSkippedUpdateVersion, "skippedUpdateVersion")
 
+bool AppSettings::launchAtLogin() const
+{
+    return m_loginItem ? m_loginItemEnabled : m_defaults->boolValue(QStringLiteral("launchAtLogin"), false);
+}
+
+void AppSettings::storeLaunchAtLogin(bool value)
+{
+    const bool before = launchAtLogin();
+    m_defaults->setBool(QStringLiteral("launchAtLogin"), value);
+    if (launchAtLogin() != before)
+        emit launchAtLoginChanged();
+}
+
 // Every write of launchAtLogin is followed by making the login item match.
 void AppSettings::setLaunchAtLogin(bool value)
 {
     storeLaunchAtLogin(value);
-    applyLaunchAtLogin();
+    applyLaunchAtLogin(value);
 }
 
 #undef PAVLET_STRING
@@ -355,25 +369,50 @@ void AppSettings::saveClocks()
 
 void AppSettings::applyLaunchAtLogin()
 {
+    applyLaunchAtLogin(m_defaults->boolValue(QStringLiteral("launchAtLogin"), false));
+}
+
+void AppSettings::applyLaunchAtLogin(bool wanted)
+{
     if (!m_loginItem)
         return;
     QString error;
     bool ok = true;
-    const bool wanted = launchAtLogin();
+    // A damaged item goes as an enabled one does: it may still start
+    // something at login.
     if (wanted)
         ok = m_loginItem->registerItem(&error);
-    else if (m_loginItem->status() == platform::ILoginItem::Status::Enabled)
+    else if (m_loginItem->status() != platform::ILoginItem::Status::NotRegistered)
         ok = m_loginItem->unregisterItem(&error);
     if (ok) {
         setLaunchAtLoginProblem(QString());
+        readLoginItem();
         return;
     }
     qCWarning(lcApp).noquote() << "Pavlet login item: " + error;
     // The switch shows what the login item really does.
     storeLaunchAtLogin(!wanted);
+    readLoginItem();
     setLaunchAtLoginProblem((wanted ? QStringLiteral("Couldn't turn on launch at login: ")
                                     : QStringLiteral("Couldn't turn off launch at login: "))
                             + error);
+}
+
+void AppSettings::readLoginItem()
+{
+    if (!m_loginItem)
+        return;
+    const bool before = launchAtLogin();
+    const auto status = m_loginItem->status();
+    m_loginItemEnabled = status == platform::ILoginItem::Status::Enabled;
+    if (launchAtLogin() != before)
+        emit launchAtLoginChanged();
+    static const QString damaged = QStringLiteral("The autostart entry is damaged and can't start Pavlet. "
+                                                  "Turn this on to write it anew.");
+    if (status == platform::ILoginItem::Status::Damaged)
+        setLaunchAtLoginProblem(damaged);
+    else if (m_launchAtLoginProblem == damaged)
+        setLaunchAtLoginProblem(QString());
 }
 
 QString AppSettings::formatTime(const QDateTime &date, bool withWeekday) const

@@ -234,6 +234,10 @@ public:
 
     // Makes the login item match launchAtLogin.
     Q_INVOKABLE void applyLaunchAtLogin();
+    // Reads the login item again: launchAtLogin shows what it does (with a
+    // login item, the stored option is only what was last asked for), and
+    // one that is damaged is said in launchAtLoginProblem.
+    Q_INVOKABLE void readLoginItem();
     // Stores clocks under "worldClocks".
     Q_INVOKABLE void saveClocks();
     // The island's time text in notchTimeZone, 24-hour or not.
@@ -333,6 +337,7 @@ signals:
 
 private:
     void storeLaunchAtLogin(bool value);
+    void applyLaunchAtLogin(bool wanted);
     void runOnce(const QString &flag, const std::function<void(QSet<QString> &)> &change);
     void writeIdSet(const QString &key, const QSet<QString> &ids, bool announce);
     void loadClocks();
@@ -356,6 +361,7 @@ private:
     CanvasSave m_canvasSave = CanvasSave::Idle;
     bool m_canvasStatusFailed = false;
     QString m_launchAtLoginProblem;
+    bool m_loginItemEnabled = false;
     QList<ClockCity> m_clocks;
 };
 

@@ -126,7 +126,7 @@ std::optional<QString> MediaDownloadEngine::normalizedLink(const QString &raw, K
     return QString::fromUtf8(url.toEncoded());
 }
 
-QStringList MediaDownloadEngine::arguments(Format format, const QString &outputTemplate, const QString &link,
+QStringList MediaDownloadEngine::arguments(Format format, const QString &downloads, const QString &link,
                                            const QString &partsFolder)
 {
     QStringList args;
@@ -144,9 +144,14 @@ QStringList MediaDownloadEngine::arguments(Format format, const QString &outputT
                 QStringLiteral("mov")};
         break;
     }
+    // The output name is relative: yt-dlp then puts the finished file under
+    // the home path and builds every piece of it (the .part, each format
+    // before the merge) under the temp path. An absolute name makes it
+    // ignore both and build beside the finished file.
+    args << QStringLiteral("--paths") << QStringLiteral("home:") + downloads;
     if (!partsFolder.isEmpty())
         args << QStringLiteral("--paths") << QStringLiteral("temp:") + partsFolder;
-    return args << QStringLiteral("-o") << outputTemplate << link;
+    return args << QStringLiteral("-o") << QStringLiteral("%(title)s.%(ext)s") << link;
 }
 
 QString MediaDownloadEngine::failureText(const QString &output)
@@ -201,12 +206,11 @@ void MediaDownloadEngine::start(Tools::MediaSaveFormat format)
     setRunning(true);
     setStatus(QStringLiteral("Downloading ") + label(format) + QStringLiteral("\u2026"));
 
-    const QString outputTemplate = QDir(m_downloads).filePath(QStringLiteral("%(title)s.%(ext)s"));
     // yt-dlp builds each file in a part folder of its own beside Downloads'
     // files and moves it out only once whole; what it leaves there goes.
     const QString parts = PartFile::pathFor(QDir(m_downloads).filePath(QStringLiteral("media")));
     QPointer<MediaDownloadEngine> self(this);
-    m_runner->run(ytdlp, arguments(format, outputTemplate, *link, parts),
+    m_runner->run(ytdlp, arguments(format, m_downloads, *link, parts),
                   [self, format, parts](const platform::ProcessResult &result) {
                       QDir(parts).removeRecursively();
                       if (self)

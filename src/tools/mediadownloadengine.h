@@ -53,9 +53,10 @@ public:
     // The link to hand to yt-dlp, or none when text is not an acceptable
     // link for kind.
     static std::optional<QString> normalizedLink(const QString &text, Kind kind);
-    // yt-dlp's arguments for one format, ending with "-o", template, link;
-    // with partsFolder, where yt-dlp builds its files before they are whole.
-    static QStringList arguments(Format format, const QString &outputTemplate, const QString &link,
+    // yt-dlp's arguments for one format, saving into downloads and ending
+    // with "-o", a template relative to it, and link; with partsFolder,
+    // where yt-dlp builds its files before they are whole.
+    static QStringList arguments(Format format, const QString &downloads, const QString &link,
                                  const QString &partsFolder = {});
     // The status a failed run leaves: its last two non-empty output lines
     // joined by a space, cut to 140 characters.

@@ -659,13 +659,24 @@ QByteArray logOf(const QList<PocketItem> &items)
     return items.isEmpty() ? QByteArray() : logLine({{QStringLiteral("added"), encodeItems(items)}});
 }
 
+// What a log cut short still tells.
+struct CutLog {
+    // The log ends inside a line.
+    bool cut = false;
+    // The names of entries the cut fell inside, by copy name, from what of
+    // each was whole.
+    QHash<QString, QString> names;
+};
+
 // The list a log tells of, newest batch first; wordy when the log holds
 // more than that list (removals, a clear, a damaged line). damaged when
 // something in it could not be read that a kill does not leave: a spoilt
 // line before the last, or an entry of the wrong types or out of range
-// (the rest of its line is kept). A last line cut short is how a kill
-// during an append ends, and loses only the change it was adding.
-QList<PocketItem> readLog(const QByteArray &log, bool &wordy, bool &damaged)
+// (the rest of its line is kept). A line cut short keeps the entries of it
+// that are whole and says in cutLog the names of one cut inside; a last
+// line cut so is also how a kill during an append ends, which the caller
+// tells from what the folder holds.
+QList<PocketItem> readLog(const QByteArray &log, bool &wordy, bool &damaged, CutLog &cutLog)
 {
     QList<QList<PocketItem>> batches;
     QSet<QUuid> removed;
@@ -682,6 +693,22 @@ QList<PocketItem> readLog(const QByteArray &log, bool &wordy, bool &damaged)
         if (!doc.isObject()) {
             wordy = true;
             damaged = damaged || error.error == QJsonParseError::NoError || i < last;
+            if (error.error == QJsonParseError::NoError)
+                continue;
+            cutLog.cut = true;
+            QJsonObject partial;
+            bool skipped = false;
+            const auto added =
+                decodeItems(StoredFile::salvageElements(line, QStringLiteral("added"), &partial), &skipped);
+            if (added && !added->isEmpty())
+                batches.append(*added);
+            for (const QJsonValue &id : StoredFile::salvageElements(line, QStringLiteral("removed")))
+                removed.insert(QUuid::fromString(id.toString()));
+            const QJsonValue filename = partial.value(QStringLiteral("filename"));
+            const QJsonValue name = partial.value(QStringLiteral("name"));
+            if (filename.isString() && name.isString())
+                cutLog.names.insert(filename.toString(), name.toString());
+            damaged = damaged || skipped || !partial.isEmpty();
             continue;
         }
         const QJsonObject change = doc.object();
@@ -760,8 +787,9 @@ Loaded loadPocket(const QString &folder, const QString &work, const QString &ind
     // kept copy giving way to the newer.
     const StoredFile::Contents file = StoredFile::read(index, PocketStore::MaxIndexBytes);
     bool damaged = file.damaged();
+    CutLog cutLog;
     if (file.state == StoredFile::State::Whole || file.state == StoredFile::State::TooLarge) {
-        listed = readLog(file.data, wordy, damaged);
+        listed = readLog(file.data, wordy, damaged, cutLog);
     } else if (file.state != StoredFile::State::NotAFile && !earlier.isEmpty()) {
         if (const auto decoded = PocketStore::decodeIndex(earlier)) {
             listed = *decoded;
@@ -769,21 +797,8 @@ Loaded loadPocket(const QString &folder, const QString &work, const QString &ind
         }
         wordy = true;
     }
-    if (damaged) {
-        std::error_code listing;
-        for (fs::directory_iterator it(fsPath(work), listing), end; !listing && it != end; it.increment(listing)) {
-            if (it->path().filename().string().rfind(damagedIndex, 0) == 0) {
-                std::error_code ignored;
-                fs::remove_all(it->path(), ignored);
-            }
-        }
-        keepDamagedFile(index, QString(), &keptAt);
-        wordy = true;
-    }
-
     QSet<QString> present = namesIn(folder);
     Loaded loaded;
-    loaded.keptAt = keptAt;
     QSet<QString> named;
     for (const PocketItem &item : std::as_const(listed)) {
         // A copy's name that is not one plain name would point remove and
@@ -800,7 +815,7 @@ Loaded loadPocket(const QString &folder, const QString &work, const QString &ind
         const QFileInfo entry(QDir(folder).filePath(name));
         PocketItem item;
         item.id = QUuid::createUuid();
-        item.name = name;
+        item.name = cutLog.names.value(name, name);
         item.filename = name;
         item.isDirectory = entry.isDir();
         item.byteCount = entry.isDir() ? 0 : entry.size();
@@ -809,6 +824,23 @@ Loaded loadPocket(const QString &folder, const QString &work, const QString &ind
     }
     std::sort(unnamed.begin(), unnamed.end(),
               [](const PocketItem &a, const PocketItem &b) { return a.addedAt > b.addedAt; });
+    // A log cut short that leaves a copy unnamed lost part of the list (a
+    // kill during an append leaves only a last entry unread, which the
+    // folder then holds unnamed too): it is kept aside and told.
+    damaged = damaged || (cutLog.cut && !unnamed.isEmpty());
+    if (damaged) {
+        std::error_code listing;
+        for (fs::directory_iterator it(fsPath(work), listing), end; !listing && it != end; it.increment(listing)) {
+            if (it->path().filename().string().rfind(damagedIndex, 0) == 0) {
+                std::error_code ignored;
+                fs::remove_all(it->path(), ignored);
+            }
+        }
+        keepDamagedFile(index, QString(), &keptAt);
+        wordy = true;
+    }
+
+    loaded.keptAt = keptAt;
     if (wordy || !unnamed.isEmpty() || loaded.items.size() != listed.size()) {
         loaded.items = unnamed + loaded.items;
         loaded.unsaved = !AtomicFile::write(index, logOf(loaded.items));
@@ -1182,7 +1214,8 @@ bool PocketStore::holdSnapshot()
 QString PocketStore::activity() const
 {
     if (m_copying)
-        return m_copying->isEmpty() ? QStringLiteral("Holding %1 items\u2026").arg(m_copyingCount)
+        return m_copying->isEmpty() ? (m_copyingCount == 1 ? QStringLiteral("Holding 1 item\u2026")
+                                                           : QStringLiteral("Holding %1 items\u2026").arg(m_copyingCount))
                                     : QStringLiteral("Holding ") + *m_copying + QStringLiteral("\u2026");
     if (!m_removing.isEmpty()) {
         int count = 0;

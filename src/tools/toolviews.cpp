@@ -1,5 +1,7 @@
 #include "tools/toolviews.h"
 
+#include "core/localeformats.h"
+
 #include <QFileInfo>
 #include <QIcon>
 #include <QMimeDatabase>
@@ -186,7 +188,7 @@ QString PocketPanel::detail(bool isDirectory, qint64 byteCount, bool missing, co
     const QString tail = QStringLiteral("  \u00B7  drag out");
     if (isDirectory)
         return QStringLiteral("Folder") + tail;
-    return locale.formattedDataSize(byteCount, 1, QLocale::DataSizeSIFormat) + tail;
+    return LocaleFormats::dataSize(locale, byteCount) + tail;
 }
 
 QVariantMap PocketPanel::dragData(const QString &path, bool look)

@@ -228,8 +228,13 @@ void UpdateService::downloadOrOpen()
 
 void UpdateService::openReadyImage()
 {
-    if (m_status.is(UpdateStatus::Kind::ready) && m_desktop)
-        m_desktop->openUrl(m_status.file);
+    if (!m_status.is(UpdateStatus::Kind::ready) || !m_desktop)
+        return;
+    // What nothing here opens stays in Downloads, and the card says so.
+    UpdateStatus status = UpdateStatus::ready(m_status.file);
+    if (!m_desktop->openUrl(m_status.file))
+        status.message = NothingOpensMessage;
+    setStatus(status);
 }
 
 void UpdateService::startDownload()

@@ -47,6 +47,9 @@ public:
     static inline const QString DownloadFailedMessage = QStringLiteral("Download didn't finish");
     static inline const QString ChecksumMessage = QStringLiteral("Update file didn't match the checksum");
     static inline const QString SaveFailedMessage = QStringLiteral("Couldn't save the disk image");
+    // The ready status's message once nothing here opened the image.
+    static inline const QString NothingOpensMessage =
+        QStringLiteral("Nothing here opens the disk image. It stays in Downloads.");
     // The image's address answered with an HTTP error ("%1": its status).
     static inline const QString HttpFailedMessage = QStringLiteral("Download failed: the server answered %1");
     // The image's address led to a host other than the update host's.

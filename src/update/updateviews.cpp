@@ -24,7 +24,7 @@ UpdatePanelTexts UpdatePanelTexts::make(const UpdateStatus &status, const std::o
     }
     case Kind::ready:
         t.title = QStringLiteral("Disk image is ready");
-        t.subtitle = QStringLiteral("Drag it to Applications, then open Pavlet");
+        t.subtitle = status.message.isEmpty() ? QStringLiteral("Drag it to Applications, then open Pavlet") : status.message;
         t.primaryTitle = QStringLiteral("Open disk image");
         break;
     case Kind::failed:

@@ -318,6 +318,17 @@ TEST_F(AppSettingsTest, ALockedKeyringAtStartNeverCostsTheStoredToken)
 
 TEST_F(AppSettingsTest, LaunchAtLoginFollowsTheOptionAndLogsFailures)
 {
+    // The switch starts as the login item is, though the file lacks the
+    // option; one that is damaged is said, and the switch writes it anew.
+    loginItem.current = platform::ILoginItem::Status::Enabled;
+    EXPECT_TRUE(settings().launchAtLogin() && !defaults->contains("launchAtLogin"));
+    loginItem.current = platform::ILoginItem::Status::Damaged;
+    settings().readLoginItem();
+    EXPECT_TRUE(!settings().launchAtLogin() && settings().launchAtLoginProblem().contains("damaged"));
+    settings().setLaunchAtLogin(true);
+    EXPECT_TRUE(settings().launchAtLogin() && settings().launchAtLoginProblem().isEmpty());
+    loginItem = FakeLoginItem();
+
     AppSettings &s = settings();
     s.setLaunchAtLogin(false); // not enabled: nothing to undo
     EXPECT_EQ(loginItem.unregisters, 0);

@@ -86,6 +86,10 @@ TEST_F(ShellTest, TheLoginCheckFollowsTheSettingAndTheIconShowsOnAnyTray)
     emit tray.itemChosen(StatusItemController::LoginLine);
     EXPECT_TRUE(settings().launchAtLogin());
     EXPECT_TRUE(tray.menu.at(4).checked);
+    // The entry removed by hand: the menu says so when it opens next.
+    loginItem.current = platform::ILoginItem::Status::NotRegistered;
+    emit tray.menuOpening();
+    EXPECT_FALSE(tray.menu.at(4).checked);
 
     // Drawn at the size of the tray's slot rather than stretched to it: no
     // pixel down its middle steps between its neighbours (a blurred edge).

@@ -244,7 +244,7 @@ TEST_F(StateMachineTest, ChromeIcons)
     fakes->launcher.urlsOpen = false;
     model->openChromeIcon(QStringLiteral("findMy"));
     ASSERT_TRUE(model->ambient());
-    EXPECT_EQ(model->ambient()->title, QStringLiteral("Can't open Find My"));
+    EXPECT_EQ(model->ambient()->title + " · " + model->ambient()->detail, QStringLiteral("Find My · Not on Linux"));
     EXPECT_EQ(model->state(), NotchState::hover);
     model->openShortcutApp(QStringLiteral("com.apple.finder"));
     EXPECT_EQ(model->shortcutProblem(), QStringLiteral("No file manager found"));
@@ -271,6 +271,19 @@ TEST_F(StateMachineTest, MirrorIconShowsWhyTheCameraStaysOff)
     model->openChromeIcon(ChromeIcon::mirror);
     EXPECT_EQ(model->ambient()->detail, QStringLiteral("Allow it in Settings → Permissions"));
     EXPECT_EQ(fakes->camera.starts, 0);
+    // No camera at all: a grant cannot help, and the card's words say so.
+    fakes->permissionBackend.cameraWhy = QStringLiteral("No camera found");
+    model->openChromeIcon(ChromeIcon::mirror);
+    EXPECT_EQ(model->ambient()->title, QStringLiteral("No camera found"));
+    // A slow start is told for as long as it lasts, each press again.
+    fakes->permissionBackend.camera = platform::IPermissionBackend::CaptureAccess::Authorized;
+    fakes->camera.activeAtOnce = false;
+    for (int press = 0; press < 2; ++press, advance(3 * NotchViewModel::PulseMs)) {
+        model->openChromeIcon(ChromeIcon::mirror);
+        EXPECT_EQ(model->ambient(), NotchViewModel::mirrorStartingPulse());
+    }
+    fakes->camera.answer();
+    EXPECT_TRUE(fakes->camera.starts == 1 && model->state() == NotchState::mirror && !model->ambient());
 }
 
 TEST_F(StateMachineTest, OpenSettingsPostsThePageAndCollapses)

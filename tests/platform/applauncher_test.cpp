@@ -43,16 +43,21 @@ TEST_F(AppLauncherTest, MapsFinderAndSafariToTheirLinuxCounterparts)
           "[Desktop Entry]\nType=Application\nName=Web\nExec=\"/opt/web browser/web\" --new-window %U\n"
           "[Desktop Action private]\nExec=/opt/web --private %U\n");
     auto l = launcher();
-    EXPECT_TRUE(l.openApplication("com.apple.finder"));
-    EXPECT_EQ(urls, QList<QUrl>{QUrl::fromLocalFile("/home/someone")});
+    // No program for folders: the desktop's opener is not asked, since it
+    // would say it handed the folder on.
+    EXPECT_FALSE(l.openApplication("com.apple.finder"));
     EXPECT_TRUE(l.openApplication("com.apple.Safari"));
     EXPECT_EQ(started, (QList<QStringList>{{"/opt/web browser/web", "--new-window"}}));
     EXPECT_FALSE(l.openApplication("com.apple.findmy"));
     EXPECT_FALSE(l.openApplication("com.example.unknown"));
-    EXPECT_EQ(urls.size(), 1);
-    // An address nothing on the desktop takes is not handed on.
+    // An address or a file nothing on the desktop takes is not handed on;
+    // a file is, once a program takes its type or one it is a kind of.
     EXPECT_FALSE(l.openUrl(QUrl("findmy://")));
-    EXPECT_EQ(urls.size(), 1);
+    EXPECT_FALSE(l.openUrl(QUrl::fromLocalFile(tempPath("Downloads/Pavlet.dmg"))));
+    EXPECT_EQ(urls, QList<QUrl>{});
+    write(tempPath("config/mimeapps.list"), "[Default Applications]\napplication/octet-stream=web.desktop\n");
+    EXPECT_TRUE(l.openUrl(QUrl::fromLocalFile(tempPath("Downloads/Pavlet.dmg"))));
+    EXPECT_EQ(urls, QList<QUrl>{QUrl::fromLocalFile(tempPath("Downloads/Pavlet.dmg"))});
 }
 
 // A fresh profile chose no defaults: the programs installed for folders and

@@ -39,10 +39,36 @@ TEST(AutostartLoginItemTest, HiddenEntryCountsAsNotRegistered)
     f.close();
     EXPECT_EQ(platform::AutostartLoginItem(home.path()).status(), platform::ILoginItem::Status::NotRegistered);
 
-    // A link to a device that never ends is not read, and goes when switched off.
-    ASSERT_TRUE(QFile::remove(f.fileName()) && QFile::link("/dev/zero", f.fileName()));
-    EXPECT_EQ(platform::AutostartLoginItem(home.path()).status(), platform::ILoginItem::Status::Enabled);
-    EXPECT_TRUE(platform::AutostartLoginItem(home.path()).unregisterItem(nullptr) && !QFileInfo(f.fileName()).isSymLink());
+    // The entry as it is on disk: on only while it starts this program;
+    // whatever stands there goes when switched off.
+    using S = platform::ILoginItem::Status;
+    const QString self = home.path() + "/pav let";
+    QFile(self).open(QIODevice::WriteOnly);
+    QFile::link(self, home.path() + "/linked");
+    platform::AutostartLoginItem item(home.path(), self);
+    ASSERT_TRUE(item.registerItem(nullptr));
+    QFile written(item.entryPath());
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray entry = written.readAll();
+    const std::pair<QByteArray, S> cases[] = {
+        {entry, S::Enabled},
+        {entry.left(entry.indexOf("pav let")), S::Damaged}, // cut inside its command
+        {entry.left(entry.indexOf("Terminal")), S::Enabled}, // cut after it
+        {"[Desktop Entry]\nExec=/usr/bin/other\n", S::Damaged},
+        {"[Desktop Entry]\nExec=" + home.path().toUtf8() + "/linked --x\n", S::Enabled},
+        {entry + "X-GNOME-Autostart-enabled=false\n", S::NotRegistered},
+        {entry + QByteArray(platform::AutostartLoginItem::MaxEntryBytes, '#'), S::Damaged},
+        {"/dev/zero", S::Damaged}, // a link to a device
+    };
+    for (const auto &[text, status] : cases) {
+        QFile::remove(item.entryPath());
+        QFile f(item.entryPath());
+        ASSERT_TRUE(text == "/dev/zero" ? QFile::link(text, f.fileName())
+                                        : f.open(QIODevice::WriteOnly) && f.write(text) == text.size());
+        f.close();
+        EXPECT_EQ(item.status(), status) << text.left(200).toStdString();
+        EXPECT_TRUE(item.unregisterItem(nullptr) && !QFileInfo(f.fileName()).isSymLink() && !f.exists());
+    }
 }
 
 TEST(LinuxPermissionBackendTest, CameraAndCalendarFollowTheFiles)

@@ -76,7 +76,10 @@ TEST_F(PermissionsPageTest, StatusWordsButtonsAndTheBluetoothCard)
         {"camera", "Denied", "Open Settings", false},
         {"location", "Not granted", "Grant", false},
         {"bluetooth", "On", "", false},
+        // Linux asks no permission to read media players: none is claimed.
+        {"automation", "Not needed", "", false},
     };
+    EXPECT_EQ(rowOf("automation").symbol, "music.note");
     for (const Case &c : cases) {
         const PermissionRow &r = rowOf(c.id);
         EXPECT_EQ(r.statusWord, c.word) << c.id.toStdString();

@@ -36,6 +36,8 @@ TEST(UpdateCardTest, EveryStatusGivesItsLineButtonAndLater)
         {UpdateStatus::ready(QUrl::fromLocalFile("/tmp/Pavlet.dmg")), manifest("2.0", ""),
          "The disk image is in Downloads. Open it, drag Pavlet to Applications, then reopen from there.",
          "Open disk image", true, true},
+        {{UpdateStatus::Kind::ready, 0, QUrl::fromLocalFile("/tmp/Pavlet.dmg"), UpdateService::NothingOpensMessage},
+         manifest("2.0", ""), UpdateService::NothingOpensMessage, "Open disk image", true, true},
         {UpdateStatus::failed("Download didn't finish"), std::nullopt, "Download didn't finish", "Try again", false, true},
     };
     for (const Case &c : cases) {

@@ -172,6 +172,7 @@ TEST(PocketPanelRulesTest, SubtitleDetailAndDragData)
     EXPECT_EQ(PocketPanel::detail(true, 123456, false, c), "Folder  ·  drag out");
     EXPECT_EQ(PocketPanel::detail(false, 1536, false, c), "1.5 kB  ·  drag out");
     EXPECT_EQ(PocketPanel::detail(false, 420, false, c), "420 bytes  ·  drag out");
+    EXPECT_EQ(PocketPanel::detail(false, 1, false, c), "1 byte  ·  drag out");
     EXPECT_EQ(PocketPanel::detail(false, 420, true, c), "File gone from disk");
     // A name with spaces and a hash still arrives as the one file.
     QTemporaryDir dir;

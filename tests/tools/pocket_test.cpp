@@ -440,6 +440,23 @@ TEST_F(PocketTest, AfterARestartTheListIsWhatThePocketHolds)
     EXPECT_TRUE(restartOver(sound.readAll() + "\n{\"added\":[{\"id")->keptDamagedIndex().isEmpty());
     EXPECT_EQ(QDir(work).entryList({"index.damaged-*"}, QDir::Files | QDir::System), kept);
 
+    // Cut inside any entry, the first too: the names up to the cut stay,
+    // even the one of the entry cut, and the index is kept aside and told.
+    sound.close();
+    ASSERT_TRUE(sound.open(QIODevice::ReadOnly));
+    const QByteArray whole = sound.readAll();
+    const QJsonArray written = QJsonDocument::fromJson(whole.trimmed()).object().value("added").toArray();
+    for (qsizetype i = 0; i < written.size(); ++i) {
+        const QByteArray name = "\"name\":\"" + written.at(i)["name"].toString().toUtf8() + '"';
+        const auto cut = restartOver(whole.left(whole.indexOf(name, whole.indexOf(written.at(i)["id"].toString().toUtf8())) + name.size()));
+        QSet<QString> names, expected;
+        for (qsizetype j = 0; j < written.size(); ++j)
+            expected << written.at(j)[j <= i ? "name" : "filename"].toString();
+        for (const PocketItem &item : cut->items())
+            names << item.name;
+        EXPECT_TRUE(names == expected && !cut->keptDamagedIndex().isEmpty()) << "cut inside entry " << i;
+    }
+
     // Killed at any moment of a drop: after the restart the copy is either
     // listed and whole or neither listed nor left.
     QFile big(tempPath("src/big.bin"));

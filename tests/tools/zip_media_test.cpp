@@ -236,7 +236,7 @@ protected:
     // The part folder yt-dlp was told to build its files in, beside Downloads'.
     static QString parts(const FakeProcessRunner::Run &run)
     {
-        const QString folder = run.arguments.value(run.arguments.indexOf("--paths") + 1).mid(5);
+        const QString folder = run.arguments.value(run.arguments.lastIndexOf("--paths") + 1).mid(5);
         EXPECT_TRUE(PartFile::isPart(QFileInfo(folder).fileName()) && QFileInfo(folder).path() == "/home/u/Downloads");
         return folder;
     }
@@ -269,8 +269,8 @@ TEST_F(MediaDownloadEngineTest, ChecksTheFieldTheLinkAndTheToolsInOrder)
     ASSERT_EQ(runner.runs.size(), 1);
     EXPECT_EQ(runner.runs[0].program, "/usr/bin/yt-dlp");
     EXPECT_EQ(runner.runs[0].arguments,
-              (QStringList{"-f", "bv*[ext=mp4]+ba[ext=m4a]/b[ext=mp4]/b", "--merge-output-format", "mp4", "--paths", "temp:" + parts(runner.runs[0]), "-o",
-                           "/home/u/Downloads/%(title)s.%(ext)s", "https://youtu.be/a"}));
+              (QStringList{"-f", "bv*[ext=mp4]+ba[ext=m4a]/b[ext=mp4]/b", "--merge-output-format", "mp4", "--paths", "home:/home/u/Downloads", "--paths", "temp:" + parts(runner.runs[0]), "-o",
+                           "%(title)s.%(ext)s", "https://youtu.be/a"}));
     EXPECT_TRUE(engine->running());
     EXPECT_EQ(engine->status(), "Downloading MP4\u2026");
     runner.finish(0, 0, "lots of progress\n");
@@ -287,8 +287,8 @@ TEST_F(MediaDownloadEngineTest, BuildsEachFormatsArgumentsAndReportsFailures)
     engine->start(Format::mov);
     EXPECT_EQ(runner.runs[0].arguments,
               (QStringList{"-f", "bv*[vcodec^=avc]+ba[acodec^=mp4a]/bv*[ext=mp4]+ba[ext=m4a]/bv*+ba/b",
-                           "--merge-output-format", "mov", "--remux-video", "mov", "--paths", "temp:" + parts(runner.runs[0]), "-o",
-                           "/home/u/Downloads/%(title)s.%(ext)s", "https://www.youtube.com/watch?v=1"}));
+                           "--merge-output-format", "mov", "--remux-video", "mov", "--paths", "home:/home/u/Downloads", "--paths", "temp:" + parts(runner.runs[0]),
+                           "-o", "%(title)s.%(ext)s", "https://www.youtube.com/watch?v=1"}));
     runner.finish(0, 1, "[youtube] 1: Downloading\nERROR: Video unavailable\n");
     EXPECT_EQ(engine->status(), "[youtube] 1: Downloading ERROR: Video unavailable");
     engine->start(Format::mp3);

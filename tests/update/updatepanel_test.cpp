@@ -27,6 +27,8 @@ TEST(UpdatePanelTextsTest, TextsPerStatus)
          "Downloading…", true, true},
         {"ready", UpdateStatus::ready(QUrl("file:///d/Pavlet.dmg")), latest, "Disk image is ready",
          "Drag it to Applications, then open Pavlet", ready, "Open disk image", true, false},
+        {"ready, nothing opens it", {UpdateStatus::Kind::ready, 0, QUrl("file:///d/Pavlet.dmg"), UpdateService::NothingOpensMessage},
+         latest, "Disk image is ready", UpdateService::NothingOpensMessage, ready, "Open disk image", true, false},
         {"failed, manifest kept", UpdateStatus::failed("Download didn't finish"), latest, "Download didn't finish",
          "A newer Pavlet is on pavlet.app", "Faster island.", "Try again", true, false},
         // Nothing newer is claimed without a manifest that offers it.

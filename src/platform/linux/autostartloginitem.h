@@ -5,8 +5,10 @@
 namespace platform {
 
 // Launch at login through an XDG autostart entry in
-// $XDG_CONFIG_HOME/autostart/. The entry counts as enabled while the file
-// exists and does not say Hidden=true.
+// $XDG_CONFIG_HOME/autostart/. The entry counts as enabled while it is a
+// readable file whose desktop entry starts this program and is not turned
+// off (Hidden=true, X-GNOME-Autostart-enabled=false); anything else under
+// its name is damaged.
 class AutostartLoginItem final : public platform::ILoginItem {
 public:
     // configDir: the XDG config folder; empty means the user's.
@@ -22,6 +24,8 @@ public:
     static constexpr qint64 MaxEntryBytes = 64 * 1024;
 
 private:
+    QString command() const;
+
     QString m_configDir;
     QString m_command;
 };

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMimeDatabase>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -94,6 +95,16 @@ bool DesktopAppLauncher::openUrl(const QUrl &url)
         || scheme == QLatin1String("file") || scheme == QLatin1String("mailto");
     if (!common && defaultEntry({QStringLiteral("x-scheme-handler/") + scheme}).isEmpty())
         return false;
+    // A file only when some program takes its type, or one it is a kind of.
+    if (scheme == QLatin1String("file")) {
+        const QString path = url.toLocalFile();
+        const QMimeDatabase types;
+        const QMimeType type = QFileInfo(path).isDir()
+            ? types.mimeTypeForName(QStringLiteral("inode/directory"))
+            : types.mimeTypeForFile(path, QMimeDatabase::MatchExtension);
+        if (defaultEntry(QStringList{type.name()} + type.aliases() + type.allAncestors()).isEmpty())
+            return false;
+    }
     return m_options.openUrl(url);
 }
 
@@ -166,10 +177,10 @@ bool DesktopAppLauncher::start(const QString &entry, const QString &target)
 
 bool DesktopAppLauncher::openFileManager()
 {
-    if (start(defaultEntry({QStringLiteral("inode/directory")}), m_options.homePath))
-        return true;
-    // The desktop's own opener, which says whether it found one.
-    return m_options.openUrl(QUrl::fromLocalFile(m_options.homePath));
+    // Only a program the desktop names for folders: its opener would say it
+    // handed the folder on when nothing opens it.
+    return start(defaultEntry({QStringLiteral("inode/directory"), QStringLiteral("x-directory/normal")}),
+                 m_options.homePath);
 }
 
 bool DesktopAppLauncher::openBrowser()

@@ -123,6 +123,17 @@ void LinuxPermissionBackend::requestCameraAccess(std::function<void(bool)> done)
     QTimer::singleShot(0, this, [done, granted] { done(granted); });
 }
 
+QString LinuxPermissionBackend::cameraProblem() const
+{
+    // The camera's last count, made since or by the request, says it.
+    const std::optional<int> listed = m_camera ? m_camera->knownCameraCount() : std::nullopt;
+    if (!listed)
+        return m_cameraProblem;
+    return HelperCamera::accessFrom(*listed, HelperCamera::deviceNodes(m_devDir)) == ICamera::Access::NoDevice
+        ? QStringLiteral("No camera found")
+        : QString();
+}
+
 platform::IPermissionBackend::AutomationAnswer LinuxPermissionBackend::automationAnswer(const QString &, bool)
 {
     return AutomationAnswer::Allowed;

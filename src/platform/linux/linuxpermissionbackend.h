@@ -40,7 +40,7 @@ public:
     void requestLocationWhenInUse() override;
     CaptureAccess cameraAccess() override;
     void requestCameraAccess(std::function<void(bool)> done) override;
-    QString cameraProblem() const override { return m_cameraProblem; }
+    QString cameraProblem() const override;
     AutomationAnswer automationAnswer(const QString &bundleId, bool askUser) override;
     bool openSettingsUrl(const QUrl &url) override;
 

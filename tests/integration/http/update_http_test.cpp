@@ -418,6 +418,10 @@ TEST_F(UpdateServiceTest, DownloadVerifiesSavesAndOpens)
     service->downloadOrOpen();
     EXPECT_EQ(desktop.urls.size(), 2);
     EXPECT_EQ(server.requestCount(), requests);
+    // Nothing here opens it: the card says so, and the image stays ready.
+    desktop.urlsOpen = false;
+    service->downloadOrOpen();
+    EXPECT_EQ(service->status().message, UpdateService::NothingOpensMessage);
 }
 
 TEST_F(UpdateServiceTest, AWrongImageIsThrownAwayAndCanBeRetried)

@@ -318,6 +318,12 @@ TEST(PulseAudioPlayer, PlaysAfterAFileThatFailedAndAfterTheServerRestarts)
         turns.skip();
         return n;
     };
+    // pkill, which the test waits for, takes long at load.
+    auto signalled = [&](const QString &program, const char *signal) {
+        const bool found = signalChild(program, signal);
+        turns.skip();
+        return found;
+    };
     QTemporaryDir dir;
     const QString broken = dir.filePath("broken.m4a");
     {
@@ -349,10 +355,12 @@ TEST(PulseAudioPlayer, PlaysAfterAFileThatFailedAndAfterTheServerRestarts)
             ASSERT_TRUE(player.play(tone));
             ASSERT_TRUE(waitUntil([&] { return sinkInputs() > 0; }, 60000));
         }
+        // The test's wait for the server to end, not the player's.
         if (QByteArray(how).startsWith("killed"))
             pulse.kill();
         else
             pulse.stop();
+        turns.skip();
         if (during) {
             // Sooner than a stall would be taken for one.
             EXPECT_TRUE(waitUntil([&] { return failed.size() == 1 && stopped(); },
@@ -378,12 +386,12 @@ TEST(PulseAudioPlayer, PlaysAfterAFileThatFailedAndAfterTheServerRestarts)
     }
     for (const char *program : {"pulseaudio", "pavlet-sound"}) {
         ASSERT_TRUE(player.play(tone));
-        ASSERT_TRUE(waitUntil([&] { return sinkInputs() > 0 && signalChild("pavlet-sound", "0"); }, 60000));
-        signalChild(program, program == QLatin1String("pulseaudio") ? "STOP" : "KILL");
+        ASSERT_TRUE(waitUntil([&] { return sinkInputs() > 0 && signalled("pavlet-sound", "0"); }, 60000));
+        signalled(program, program == QLatin1String("pulseaudio") ? "STOP" : "KILL");
         EXPECT_TRUE(waitUntil([&] { return failed.size() == 1 && stopped(); },
                               platform::PulseAudioPlayer::StallLimitMs + Patience::deadline(2000))) << program;
-        EXPECT_TRUE(waitUntil([&] { return !signalChild("pavlet-sound", "0"); }, 60000)) << "the decoder is left";
-        signalChild("pulseaudio", "CONT");
+        EXPECT_TRUE(waitUntil([&] { return !signalled("pavlet-sound", "0"); }, 60000)) << "the decoder is left";
+        signalled("pulseaudio", "CONT");
         failed.clear();
     }
     turns.stop();

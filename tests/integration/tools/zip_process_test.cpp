@@ -2,12 +2,14 @@
 #include "platform/linux/libarchivezipper.h"
 #include "platform/linux/qprocessrunner.h"
 #include "support/killrun.h"
+#include "support/localhttpserver.h"
 #include "support/pavlettest.h"
 #include "support/qtprinters.h"
 #include "tools/mediadownloadengine.h"
 #include "tools/zipengine.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -381,9 +383,9 @@ TEST_F(ProcessTest, ADownloadRunsTheToolAndReportsItsLastLines)
     // yt-dlp builds its files in a part folder inside Downloads, gone after the run.
     const QByteArray given = args.readAll().trimmed();
     const QByteArray downloads = tempPath("Downloads").toUtf8();
-    EXPECT_TRUE(given.startsWith("-x --audio-format mp3 --paths temp:" + downloads + "/.")) << given.toStdString();
-    EXPECT_TRUE(given.endsWith(" -o " + downloads + "/%(title)s.%(ext)s https://www.youtube.com/watch?v=abc"))
+    EXPECT_TRUE(given.startsWith("-x --audio-format mp3 --paths home:" + downloads + " --paths temp:" + downloads + "/."))
         << given.toStdString();
+    EXPECT_TRUE(given.endsWith(" -o %(title)s.%(ext)s https://www.youtube.com/watch?v=abc")) << given.toStdString();
     EXPECT_EQ(QDir(tempPath("Downloads")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{});
 
@@ -391,6 +393,42 @@ TEST_F(ProcessTest, ADownloadRunsTheToolAndReportsItsLastLines)
     engine.start(Tools::MediaSaveFormat::mp4);
     ASSERT_TRUE(waitUntil([&] { return !engine.running(); }, 60000));
     EXPECT_EQ(engine.status(), "Saved MP4 to Downloads");
+
+    // Debian's yt-dlp, given the engine's arguments with a clip on 127.0.0.1
+    // for the link: killed mid-way (as a quit kills it) it leaves nothing in
+    // Downloads, and run to its end only the whole clip.
+    LocalHttpServer server;
+    ASSERT_TRUE(server.listen());
+    QByteArray clip(3 << 20, Qt::Uninitialized);
+    QRandomGenerator(7).fillRange(reinterpret_cast<quint32 *>(clip.data()), clip.size() / 4);
+    LocalHttpServer::Reply reply;
+    reply.body = clip;
+    reply.contentType = "video/mp4";
+    server.setReply("/clip.mp4", reply);
+    reply.cutAfter = 1 << 20;
+    reply.holdOpen = true;
+    server.setReply("/stalled.mp4", reply);
+    const QDir folder(tempPath("Downloads"));
+    const auto left = [&] { return folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot); };
+    for (const QString path : {"/stalled.mp4", "/clip.mp4"}) {
+        script("yt-dlp", "echo $$ > \"$0.pid\"\no=$# n=$#\nfor a; do n=$((n-1)); [ $n -gt 0 ] && set -- \"$@\" \"$a\"; done\n"
+                         "shift $o; exec /usr/bin/yt-dlp --ignore-config --no-cache-dir --retries 0 \"$@\" "
+                             + server.url(path).toEncoded() + "\n");
+        engine.start(Tools::MediaSaveFormat::mp4);
+        if (path == "/stalled.mp4") {
+            ASSERT_TRUE(waitUntil([&] { return QDirIterator(folder.path(), {"*.part"}, QDir::Files | QDir::Hidden,
+                                                            QDirIterator::Subdirectories).hasNext(); }, 60000))
+                << left().join(' ').toStdString() << engine.status().toStdString();
+            EXPECT_TRUE(left().size() == 1 && PartFile::isPart(left().first())) << left().join(' ').toStdString();
+            QFile pid(tempPath("bin/yt-dlp.pid"));
+            ASSERT_TRUE(pid.open(QIODevice::ReadOnly) && ::kill(pid.readAll().trimmed().toInt(), SIGKILL) == 0);
+        }
+        ASSERT_TRUE(waitUntil([&] { return !engine.running(); }, 60000));
+    }
+    EXPECT_EQ(engine.status(), "Saved MP4 to Downloads");
+    ASSERT_EQ(left(), QStringList{"clip.mp4"});
+    QFile saved(folder.filePath("clip.mp4"));
+    EXPECT_TRUE(saved.open(QIODevice::ReadOnly) && saved.readAll() == clip);
 }
 
 } // namespace
