@@ -105,7 +105,8 @@ void AppDelegate::openSettings()
         else
             window->show();
         SettingsWindowController::centerWindowOnScreen(window, m_parts.window.screens,
-                                                       m_notch ? m_notch->restingFrame() : QRect());
+                                                       m_notch ? m_notch->restingFrame() : QRect(),
+                                                       m_notch ? m_notch->openFrame() : QRect());
         window->raise();
         window->requestActivate();
         if (m_parts.activation)

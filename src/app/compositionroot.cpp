@@ -341,6 +341,7 @@ void CompositionRoot::connectSettingsWindow()
     window.makeEngine = [this] { return makeViewEngine(); };
     AppDelegate *delegate = m_delegate.get();
     window.island = [delegate] { return delegate->notch() ? delegate->notch()->restingFrame() : QRect(); };
+    window.openIsland = [delegate] { return delegate->notch() ? delegate->notch()->openFrame() : QRect(); };
     m_settingsWindow = std::make_unique<SettingsWindowController>(window);
     QObject::connect(m_delegate.get(), &AppDelegate::settingsRequested, m_settingsWindow.get(),
                      &SettingsWindowController::show);
@@ -358,6 +359,7 @@ void CompositionRoot::connectIslandEditor()
     NotchViewModel *island = m_island.get();
     editor->setViewModel(island);
     editor->setWindowHints(m_platform.windowHints);
+    editor->setKeyPositions(m_platform.keyPositions);
     // The editor's shade stays under the island and its controls over it.
     AppDelegate *delegate = m_delegate.get();
     QObject::connect(editor, &IslandEditController::panelsShown, delegate, [delegate](QWindow *shade, QWindow *controls) {
@@ -373,6 +375,7 @@ void CompositionRoot::connectIslandEditor()
     QObject::connect(m_delegate.get(), &AppDelegate::beginIslandEditRequested, editor, &IslandEditController::begin);
     QObject::connect(m_delegate.get(), &AppDelegate::finishIslandEditRequested, editor, &IslandEditController::finish);
     QObject::connect(editor, &IslandEditController::activeChanged, m_delegate.get(), &AppDelegate::islandEditChanged);
+    QObject::connect(editor, &IslandEditController::quitRequested, m_delegate.get(), &AppDelegate::quitRequested);
     QObject::connect(editor, &IslandEditController::editFinished, island, [island] {
         island->setEditingIsland(false);
         island->setIslandEditPreview(IslandEditPreview::idle);

@@ -95,7 +95,6 @@ Item {
                         typing.commit()
                         timeButton.forceActiveFocus(Qt.TabFocusReason)
                     }
-                    onActiveFocusChanged: if (!activeFocus) typing.commit()
                     onVisibleChanged: if (visible) { forceActiveFocus(); selectAll() }
                     FocusRim { shown: field.activeFocus; shapeRadius: IslandStyle.radiusSmall }
                 }

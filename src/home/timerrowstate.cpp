@@ -28,9 +28,33 @@ void TimerRowState::setField(QQuickItem *field)
 {
     if (m_field == field)
         return;
+    for (const QMetaObject::Connection &c : std::as_const(m_fieldWatch))
+        disconnect(c);
+    m_fieldWatch.clear();
     m_field = field;
+    if (field) {
+        m_fieldWatch = {
+            connect(field, &QQuickItem::activeFocusChanged, this, &TimerRowState::fieldFocusChanged),
+            // Disabled with the view that holds it as Home closes.
+            connect(field, &QQuickItem::enabledChanged, this, [this] {
+                if (m_field && !m_field->isEnabled())
+                    commit();
+            }),
+            connect(field, &QQuickItem::windowChanged, this, &TimerRowState::watchPresses),
+        };
+    }
     watchPresses();
     emit fieldChanged();
+}
+
+void TimerRowState::fieldFocusChanged(bool focused)
+{
+    // The window's keyboard went elsewhere for a while (another program's
+    // grab, another window of the program): the field keeps its place in
+    // the window and has the keys again when they come back.
+    const QWindow *window = m_field ? m_field->window() : nullptr;
+    if (!focused && window && window->isActive())
+        commit();
 }
 
 void TimerRowState::setEditing(bool editing)

@@ -9,8 +9,11 @@
 class TimerStore;
 
 // The timer row's typing: a tap opens the field with the current time, and
-// Return, leaving the field or a press anywhere else in its window commits it
-// once.
+// Return, the keyboard moving on inside the field's window (Tab, Escape), a
+// press anywhere else in that window or the field going (Home closing)
+// commits it once. The keyboard leaving the window for a moment (another
+// program's grab, the settings window) leaves the field open: its next key,
+// once the keys are back, lands in it.
 class TimerRowState : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -50,11 +53,13 @@ private:
     void runningChanged();
     // Watches the field's window for presses while typing, and only then.
     void watchPresses();
+    void fieldFocusChanged(bool focused);
 
     TimerStore *m_timer = nullptr;
     bool m_editing = false;
     QString m_draft;
     QMetaObject::Connection m_running;
     QPointer<QQuickItem> m_field;
+    QList<QMetaObject::Connection> m_fieldWatch;
     QPointer<QWindow> m_watched;
 };

@@ -1,9 +1,12 @@
 #include "notch/islandeditcontroller.h"
 
+#include "core/keycodes.h"
+#include "core/keyinput.h"
 #include "core/logging.h"
 #include "island/islandmetrics.h"
 #include "notch/notchgeometry.h"
 #include "platform/islandwindowhints.h"
+#include "platform/keypositions.h"
 #include "platform/screenprovider.h"
 #include "store/appsettings.h"
 
@@ -293,6 +296,20 @@ bool IslandEditController::eventFilter(QObject *watched, QEvent *event)
         && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
         QMetaObject::invokeMethod(this, &IslandEditController::finish, Qt::QueuedConnection);
         return true;
+    }
+    // Once per key, as it reaches a window (its items see it again after).
+    if (m_active && event->type() == QEvent::KeyPress && watched->isWindowType()) {
+        const auto &key = *static_cast<QKeyEvent *>(event);
+        const Qt::KeyboardModifiers held =
+            key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier | Qt::ShiftModifier);
+        const int place = m_keys ? m_keys->keyCode(key) : int(KeyCode::Unknown);
+        if (held == Qt::ControlModifier && KeyInput::shortcutKey(key, place, {Qt::Key_Q}) == Qt::Key_Q) {
+            // Once the key's own event is done with: quitting takes the
+            // windows down.
+            if (!key.isAutoRepeat())
+                QMetaObject::invokeMethod(this, &IslandEditController::quitRequested, Qt::QueuedConnection);
+            return true;
+        }
     }
     return QObject::eventFilter(watched, event);
 }

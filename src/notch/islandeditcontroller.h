@@ -11,6 +11,7 @@
 
 class AppSettings;
 namespace platform { class IIslandWindowHints; }
+namespace platform { class IKeyPositions; }
 class QQmlEngine;
 namespace platform { class IScreenProvider; }
 
@@ -37,6 +38,8 @@ public:
 
     // Tells the window system about the panels' shape (may be null).
     void setWindowHints(platform::IIslandWindowHints *hints) { m_hints = hints; }
+    // Where keys lie on the keyboard (may be null: keys by their Qt key).
+    void setKeyPositions(platform::IKeyPositions *keys) { m_keys = keys; }
     // The object the editor's views read and write their phase and preview on.
     void setViewModel(QObject *model);
     void setPhase(IslandEditPhase phase);
@@ -48,7 +51,9 @@ public:
     // Where the panels go now, in y-up screen space.
     IslandEditLayout::Frames frames() const;
     bool showsFloatingPill() const;
-    // Escape during an edit ends it on the next turn and goes no further.
+    // Escape during an edit ends it on the next turn and goes no further;
+    // Ctrl+Q asks to quit, as it does on the island, whichever of the
+    // program's windows has the keys.
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 public slots:
@@ -70,6 +75,8 @@ signals:
     // The edit is over: the island leaves edit mode and the preview goes idle.
     void editFinished();
     void isActiveChanged();
+    // Ctrl+Q during an edit.
+    void quitRequested();
 
 private:
     IslandEditLayout::Inputs layoutInputs() const;
@@ -83,6 +90,7 @@ private:
     platform::IScreenProvider *m_screens;
     QQmlEngine *m_engine;
     platform::IIslandWindowHints *m_hints = nullptr;
+    platform::IKeyPositions *m_keys = nullptr;
     QPointer<QObject> m_model;
     IslandEditPhase m_phase = IslandEditPhase::hang;
     double m_homeContentHeight = 0;

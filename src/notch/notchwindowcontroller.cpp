@@ -115,7 +115,8 @@ NotchWindowController::NotchWindowController(AppSettings *settings, const Parts 
     }, Qt::QueuedConnection);
     if (m_parts.clicks) {
         connect(m_parts.clicks, &platform::IGlobalClickMonitor::clicked, this,
-                [this](qint64 number, const QPointF &) { handleClick(number, false); }, Qt::QueuedConnection);
+                [this](qint64 number, const QPointF &at) { handleClick(number, false, at.toPoint()); },
+                Qt::QueuedConnection);
         m_parts.clicks->start();
     }
     if (m_parts.hotkey)
@@ -213,6 +214,13 @@ QRect NotchWindowController::restingFrame() const
     return ScreenSpace::flip(frame, m_panel->primaryHeight()).toAlignedRect();
 }
 
+QRect NotchWindowController::openFrame() const
+{
+    if (!Island::fromHomeOn(m_inputs.state))
+        return {};
+    return ScreenSpace::flip(targetFrame(), m_panel->primaryHeight()).toAlignedRect();
+}
+
 void NotchWindowController::setFrame(const QRectF &frame, bool animated)
 {
     m_driver.setFrame(frame, animated);
@@ -233,6 +241,7 @@ NotchWindowController::PointerReading NotchWindowController::readPointer() const
     at.screen = sample.position;
     at.origin = sample.windowOrigin.value_or(m_panel->askedPosition());
     at.stale = sample.lost || (m_stalePointer && *m_stalePointer == sample.position);
+    at.keepsLastPoint = sample.keepsLastPoint;
     // The island thinks y-up. Flipped by the height the panel is placed by,
     // kept with the geometry rather than asked of the screens 60 times a
     // second.
@@ -274,10 +283,14 @@ void NotchWindowController::windowCrossed(bool entered)
 {
     m_stalePointer.reset();
     if (!entered) {
-        // On a plain X server the pointer has left the window's outline by
-        // now; a point on it is the one the server kept.
+        // Where the server keeps the last point it saw, one still on the
+        // window's outline is stale: the pointer went where it cannot see.
+        // A plain X server tells the pointer's real place: a leave with it
+        // on the outline came from another window mapped over it (a tooltip,
+        // a notification under the resting pointer), and the pointer is
+        // still on the island.
         const PointerReading at = readPointer();
-        if (m_panel->mask().contains((at.screen - QPointF(at.origin)).toPoint()))
+        if (at.keepsLastPoint && m_panel->mask().contains((at.screen - QPointF(at.origin)).toPoint()))
             m_stalePointer = at.screen;
     }
     if (!m_tornDown)
@@ -309,7 +322,7 @@ void NotchWindowController::keyboardWentElsewhere()
     emit collapseRequested();
 }
 
-void NotchWindowController::handleClick(qint64 eventTime, bool local)
+void NotchWindowController::handleClick(qint64 eventTime, bool local, std::optional<QPoint> at)
 {
     if (!m_clicks.accept(eventTime, local) || m_editingIsland)
         return;
@@ -321,6 +334,9 @@ void NotchWindowController::handleClick(qint64 eventTime, bool local)
         if (Island::isClosed(m_inputs.state))
             emit islandClicked();
     } else if (m_inputs.state != NotchState::collapsed && !(m_parts.model && m_parts.model->isHeldOpen())) {
+        // The window pressed is the one the user chose for the keys.
+        if (at && m_parts.hints)
+            m_parts.hints->pressedElsewhere(m_panel.get(), *at);
         // A click in a card's dialog lands outside the island too.
         emit collapseRequested();
     }

@@ -74,6 +74,9 @@ public:
     QRectF targetFrame() const;
     // Where the collapsed island rests, in the window system's coordinates.
     QRect restingFrame() const;
+    // Where the island stands open (Home or a panel), in the same
+    // coordinates; empty while it is not open.
+    QRect openFrame() const;
     void setFrame(const QRectF &frame, bool animated);
     void reframe() { setFrame(targetFrame(), true); }
     void snap() { setFrame(targetFrame(), false); }
@@ -81,8 +84,9 @@ public:
     bool pointerInside() const;
     void pollPointer();
     // A press with the display's time of it in milliseconds; local: it came
-    // through the panel.
-    void handleClick(qint64 eventTime, bool local);
+    // through the panel, else from the desktop's click monitor, at (in the
+    // window system's coordinates) when it tells where.
+    void handleClick(qint64 eventTime, bool local, std::optional<QPoint> at = std::nullopt);
     // A key pressed in the panel, in this order: the game-mode chord, Escape,
     // the game keys, the calculator's keys. True when it is used up.
     bool handleKeyDown(const KeyInput &key);
@@ -135,6 +139,9 @@ private:
         // The server still tells the last point on the island after the
         // pointer left it for what it cannot see.
         bool stale = false;
+        // The server may tell such a point (Xwayland); a plain X server tells
+        // the pointer's real place whatever window lies over it.
+        bool keepsLastPoint = false;
     };
     PointerReading readPointer() const;
     bool insideAt(const PointerReading &at) const;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+class QPoint;
 class QRegion;
 class QWindow;
 
@@ -59,14 +60,20 @@ public:
     virtual void keyboardTaken(QWindow *window) { Q_UNUSED(window) }
     // Once window is done with the keyboard: if it still has it, it goes back
     // to the window noted when it took it, if that still exists and shows;
-    // else to the topmost other window of the desktop that can have it, or to
-    // none: never to window, nor to whatever is under the pointer (often the
-    // island). A noted window that exists but is hidden (minimized) gets it
+    // else, where a window manager runs, to the topmost other window of the
+    // desktop that can have it, and without one to none (never to a window
+    // the user did not choose): never to window, nor to whatever is under the
+    // pointer (often the island). A noted window that exists but is hidden (minimized) gets it
     // once it shows again, if that is soon and the user has not chosen
     // another window that was on screen. While a window holds the keyboard
     // (taken, not yet released), a window manager that starts again gives it
     // back to that window.
     virtual void keyboardReleased(QWindow *window) { Q_UNUSED(window) }
+    // A press at `at` (window-system coordinates) outside window, which is
+    // about to let go of the keyboard for it: where nothing else gives the
+    // keyboard to the window pressed (no window manager runs), the release
+    // hands it to that window, not back to the one noted when window took it.
+    virtual void pressedElsewhere(QWindow *window, const QPoint &at) { Q_UNUSED(window) Q_UNUSED(at) }
     // After Qt's own request: asks once more for window to get the
     // keyboard, as the user's own choice does (a pager's request), which a
     // window manager grants where it holds back a program's request for a

@@ -25,6 +25,13 @@ public:
         // window system cannot see (Xwayland's), and position is only where
         // it last saw it.
         bool lost = false;
+        // The window system may go on telling the last point it saw on a
+        // window after the pointer left it for a surface it cannot see
+        // (Xwayland): a leave with the point still on the window is then the
+        // pointer going. Where it always tells the pointer's real place (a
+        // plain X server), such a leave came from a window mapped over the
+        // point, and the pointer is still there.
+        bool keepsLastPoint = false;
     };
     virtual Sample sample(const QWindow *window) const
     {

@@ -301,7 +301,8 @@ void SettingsWindowController::show()
     m_window->setObjectName(WindowId);
     if (m_window->windowStates().testFlag(Qt::WindowMinimized))
         m_window->setWindowStates(m_window->windowStates() & ~Qt::WindowMinimized);
-    centerWindowOnScreen(m_window.get(), m_parts.screens, m_parts.island ? m_parts.island() : QRect());
+    centerWindowOnScreen(m_window.get(), m_parts.screens, m_parts.island ? m_parts.island() : QRect(),
+                         m_parts.openIsland ? m_parts.openIsland() : QRect());
     m_window->show();
     m_window->raise();
     m_window->requestActivate();
@@ -346,16 +347,34 @@ bool SettingsWindowController::eventFilter(QObject *watched, QEvent *event)
 }
 
 SettingsWindowController::Placement SettingsWindowController::placeWindow(const QRect &frame, const QRect &visible,
-                                                                         const QMargins &decoration, const QRect &island)
+                                                                         const QMargins &decoration, const QRect &island,
+                                                                         const QRect &openIsland)
 {
+    int w = frame.width() < MinimumSize.width() ? ContentSize.width() : frame.width();
+    int h = frame.height() < MinimumSize.height() ? ContentSize.height() : frame.height();
     QRect area = visible;
     if (!island.isEmpty() && island.intersects(area))
         area.setTop(std::max(area.top(), island.bottom() + 1));
+    if (!openIsland.isEmpty() && openIsland.intersects(visible)) {
+        QRect below = visible, left = visible, right = visible;
+        below.setTop(openIsland.bottom() + 1);
+        left.setRight(openIsland.left() - 1);
+        right.setLeft(openIsland.right() + 1);
+        qint64 best = 0;
+        for (const QRect &beside : {below, left, right}) {
+            const QRect room = beside.marginsRemoved(decoration);
+            const int shownW = std::min(w, room.width()), shownH = std::min(h, room.height());
+            if (shownW < MinimumSize.width() / 2 || shownH < MinimumSize.height() / 2)
+                continue;
+            if (const qint64 shown = qint64(shownW) * shownH; shown > best) {
+                best = shown;
+                area = beside;
+            }
+        }
+    }
     const QRect free = area.marginsRemoved(decoration);
     const QSize minimum(std::max(1, std::min(ContentMinimumSize.width(), free.width())),
                         std::max(1, std::min(ContentMinimumSize.height(), free.height())));
-    int w = frame.width() < MinimumSize.width() ? ContentSize.width() : frame.width();
-    int h = frame.height() < MinimumSize.height() ? ContentSize.height() : frame.height();
     w = std::max(1, std::min(w, free.width()));
     h = std::max(1, std::min(h, free.height()));
     int x = frame.x();
@@ -368,7 +387,7 @@ SettingsWindowController::Placement SettingsWindowController::placeWindow(const 
 }
 
 void SettingsWindowController::centerWindowOnScreen(QWindow *window, const platform::IScreenProvider *screens,
-                                                    const QRect &island)
+                                                    const QRect &island, const QRect &openIsland)
 {
     if (!window)
         return;
@@ -383,7 +402,7 @@ void SettingsWindowController::centerWindowOnScreen(QWindow *window, const platf
     const QMargins decoration = framed.isNull() ? DecorationAllowance : framed;
     QRect frame = window->geometry();
     frame.moveCenter(visible.center());
-    const Placement placed = placeWindow(frame, visible, decoration, island);
+    const Placement placed = placeWindow(frame, visible, decoration, island, openIsland);
     window->setMinimumSize(placed.minimum);
     window->setGeometry(placed.geometry);
 }

@@ -70,9 +70,11 @@ public:
         // pages compiled, cached and left in the engine's pools goes back
         // with a release(), not only the views. Null: nothing is built.
         std::function<std::unique_ptr<QQmlEngine>()> makeEngine;
-        // Where the island rests on the screen, in the window system's
-        // coordinates; may be empty.
+        // Where the island rests on the screen, and where it stands open
+        // (empty while it is not), in the window system's coordinates; may
+        // be empty.
         std::function<QRect()> island;
+        std::function<QRect()> openIsland;
     };
 
     explicit SettingsWindowController(const Parts &parts, QObject *parent = nullptr);
@@ -112,20 +114,24 @@ public:
     // that the title bar stays on screen. The minimum size goes down with a
     // free area smaller than the content's own; the pages scroll then. The
     // frame stays below island (where the island rests; may be empty), so
-    // that the island never covers the title bar.
+    // that the island never covers the title bar. With the island open
+    // (Home; openIsland is where it stands), the free area is the one below
+    // it or beside it that shows the most of the window, where that holds
+    // at least half the smallest window: the open island, which stays above
+    // other windows, hides none of it then.
     struct Placement {
         QRect geometry;
         QSize minimum;
         bool operator==(const Placement &) const = default;
     };
     static Placement placeWindow(const QRect &frame, const QRect &visible, const QMargins &decoration,
-                                 const QRect &island = {});
+                                 const QRect &island = {}, const QRect &openIsland = {});
     // The frame allowed for before the window manager has framed the window once.
     static constexpr QMargins DecorationAllowance{4, 30, 4, 4};
     // Centres the window on the work area of the screen the user is on (the
     // one given by screens, else the window's own), then applies placeWindow().
     static void centerWindowOnScreen(QWindow *window, const platform::IScreenProvider *screens,
-                                     const QRect &island = {});
+                                     const QRect &island = {}, const QRect &openIsland = {});
 
 signals:
     // The window was closed by the user.

@@ -40,8 +40,9 @@ public:
     QPointF at;
     // Where the window system has the island's window; none: where asked.
     std::optional<QPoint> origin;
+    bool keepsLastPoint = false;
     QPointF position() const override { return at; }
-    Sample sample(const QWindow *) const override { return {at, origin, false}; }
+    Sample sample(const QWindow *) const override { return {at, origin, false, keepsLastPoint}; }
 };
 
 class FakeClickMonitor final : public platform::IGlobalClickMonitor {

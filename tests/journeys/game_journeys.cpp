@@ -6,6 +6,7 @@
 #include "games/wordleengine.h"
 #include "island/notchviewmodel.h"
 #include "notch/notchpanel.h"
+#include "services/timerstore.h"
 #include "tools/calculatorengine.h"
 
 #include <QKeyEvent>
@@ -515,12 +516,20 @@ void control(Journey &j, const char *name)
     j.hands().key(QString::fromLatin1(name), false, true);
 }
 
+// Counts the times the pointer is said to leave a window.
+struct Leaves : QObject {
+    int count = 0;
+    bool eventFilter(QObject *, QEvent *event) override { return (count += event->type() == QEvent::Leave) < 0; }
+};
+
 } // namespace
 
 // Ctrl+, and Ctrl+Q on the island, as the tray's menu shows them: Ctrl+,
-// opens the settings window from Home and from a game, and Ctrl+Q quits
-// from a game that types letters, which types neither of them; the game's
-// own keys go on typing.
+// opens the settings window from Home (beside it) and from a game, and
+// Ctrl+Q quits from a game that types letters, which types neither of them;
+// the game's own keys go on typing. The settings window with Ctrl+W and
+// another program's grab leave a time being typed open for its next key,
+// and another program's bubble under the resting pointer leaves Home open.
 TEST(ProgramKeys, SettingsAndQuitFromHomeAndFromAGame)
 {
     Journey j({.everyModule = true});
@@ -529,17 +538,59 @@ TEST(ProgramKeys, SettingsAndQuitFromHomeAndFromAGame)
     QObject *wordle = j.island().gameEngine(Game::wordle);
     std::optional<XInput> russian;
     const auto usAgain = qScopeGuard([] { QProcess::execute("setxkbmap", {"us"}); });
+    XInput other; // another program, on a connection of its own
+    Leaves leaves;
+    const auto typed = [](Journey &j, const QString &text) {
+        EXPECT_TRUE(j.waitFor([&] { return j.focusedText() == text; }, 3000, text)) << j.report().toStdString();
+    };
+    const auto keysBack = [](Journey &j) {
+        return j.waitFor([&] { return j.island().state() == State::home && j.panel()->isActive(); }, 3000, "keys back");
+    };
     walk(j, {
-        {"Ctrl+, on Home", [](Journey &j) {
+        {"ab in the pad, another program's bubble under the resting pointer, cd", [&](Journey &j) {
              ASSERT_TRUE(j.openHome());
+             j.click(j.scratchPad());
+             j.hands().type("ab");
+             typed(j, "ab");
+             j.panel()->installEventFilter(&leaves);
+             other.bubble(j.hands().position());
+             ASSERT_TRUE(j.waitFor([&] { return leaves.count > 0; }, 3000, "the pointer's leave"));
+             EXPECT_NE(j.island().pendingHover(), PendingHover::exit) << "Home is closing";
+             j.hands().type("cd");
+         },
+         [&](Journey &j) {
+             typed(j, "abcd");
+             EXPECT_EQ(j.island().state(), State::home);
+             other.bubble(std::nullopt);
+         }},
+        {"1 typed as the time, then Ctrl+,", [&](Journey &j) {
+             j.click(j.text(j.island().timer()->display()));
+             key(j, "1");
+             typed(j, "1");
              control(j, "comma");
          },
-         [](Journey &j) { EXPECT_TRUE(j.waitFor([&] { return settingsShown(j); }, 8000, "the settings window")); }},
-        {"the settings window put away: Home has the keys again", [](Journey &j) { j.settingsWindow()->close(); },
          [](Journey &j) {
-             EXPECT_TRUE(j.waitFor([&] { return !settingsShown(j); }, 3000, "the settings window to go"));
-             EXPECT_TRUE(j.waitFor([&] { return j.island().state() == State::home && j.panel()->isActive(); }, 3000,
-                                   "the keys back on Home"));
+             EXPECT_TRUE(j.waitFor([&] { return settingsShown(j); }, 8000, "the settings window"));
+             j.settle();
+             const QRectF home = j.panel()->islandFrameOnScreen();
+             EXPECT_FALSE(home.intersects(j.frameOnServer(j.settingsWindow()))) << "under Home";
+         }},
+        {"Ctrl+W, 2, another program's grab of the keyboard a while, 3 and Return", [&](Journey &j) {
+             control(j, "w");
+             ASSERT_TRUE(keysBack(j));
+             key(j, "2");
+             typed(j, "12");
+             other.grabKeyboard(true);
+             ASSERT_TRUE(j.waitFor([&] { return !j.panel()->isActive(); }, 3000, "the grab to take the keys"));
+             other.grabKeyboard(false);
+             ASSERT_TRUE(keysBack(j));
+             key(j, "3");
+             typed(j, "123");
+             key(j, "Return");
+         },
+         [](Journey &j) {
+             EXPECT_TRUE(j.waitFor([&] { return j.island().timer()->remaining() == TimerStore::parseDuration("123"); },
+                                   3000, "the time set"));
          }},
         {"a letter typed in Wordle, then Ctrl+,", [&](Journey &j) {
              ASSERT_TRUE(j.openFromStrip("Games"));

@@ -98,6 +98,29 @@ void XInput::sync()
         QThread::msleep(4);
 }
 
+void XInput::bubble(std::optional<QPoint> at)
+{
+    if (m_bubble)
+        XDestroyWindow(m_display, m_bubble);
+    XSetWindowAttributes override = {};
+    override.override_redirect = True;
+    const QPoint p = toDevice(at.value_or(QPoint()));
+    m_bubble = at ? XCreateWindow(m_display, DefaultRootWindow(m_display), p.x() - 40, p.y() - 20, 80, 40, 0, 0,
+                                  InputOutput, nullptr, CWOverrideRedirect, &override) : 0;
+    if (m_bubble)
+        XMapRaised(m_display, m_bubble);
+    sync();
+}
+
+void XInput::grabKeyboard(bool grab)
+{
+    if (grab)
+        XGrabKeyboard(m_display, DefaultRootWindow(m_display), False, GrabModeAsync, GrabModeAsync, CurrentTime);
+    else
+        XUngrabKeyboard(m_display, CurrentTime);
+    sync();
+}
+
 QPoint XInput::toDevice(QPoint at)
 {
     // A scaled screen keeps its top left corner where the X server has it

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class CompositorSeat;
 
@@ -45,6 +46,12 @@ public:
     // a keyboard does. Keys still held are let go at the end.
     void hold(const QString &name, bool down);
 
+    // Another program's doings on this connection: a bubble (override-
+    // redirect, as a tooltip is) shown around a point, or put away; a grab
+    // of the keyboard, or its end.
+    void bubble(std::optional<QPoint> at);
+    void grabKeyboard(bool grab);
+
     // A point of Qt's in the X server's pixels, and back.
     static QPoint toDevice(QPoint at);
     static QPoint fromDevice(QPoint at);
@@ -71,4 +78,5 @@ private:
     QList<unsigned char> m_held;
     QPoint m_position;
     bool m_spinning = true;
+    unsigned long m_bubble = 0;
 };

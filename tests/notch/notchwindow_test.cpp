@@ -199,10 +199,14 @@ TEST_F(NotchWindowTest, PointerPollReportsEntryAndExit)
     // The window's own leave counts where the server keeps the last point on
     // the island (Xwayland, the pointer gone to a surface it cannot see),
     // until the server follows the pointer again or tells an entry.
+    // On a plain X server such a leave came from a window mapped over it.
     pointAt(756, 970);
     scheduler->advance(17);
     QEvent leave(QEvent::Leave);
     QEnterEvent enter({}, {}, {});
+    QCoreApplication::sendEvent(c.panel(), &leave);
+    EXPECT_EQ(exited.count(), 1);
+    pointer.keepsLastPoint = true;
     QCoreApplication::sendEvent(c.panel(), &leave);
     EXPECT_EQ(exited.count(), 2);
     scheduler->advance(100);

@@ -556,14 +556,27 @@ void X11IslandWindowHints::keyboardReleased(QWindow *window)
         m_following = false;
     const xcb_window_t w = xcb_window_t(window->winId());
     const xcb_window_t before = m_focusBefore.take(w);
+    const bool pressed = std::exchange(m_pressedFor, xcb_window_t(XCB_WINDOW_NONE)) == w
+        && m_pressedSince.isValid() && m_pressedSince.elapsed() <= 2000;
     // Left alone when the user has put the keyboard elsewhere meanwhile.
     if (inputFocus() != w)
         return;
     xcb_connection_t *c = m_conn.get();
     const bool managed = windowManagerRunning();
+    // Without a window manager a press on another program's window gives it
+    // nothing by itself: the window pressed gets the keyboard here.
+    if (!managed && pressed) {
+        if (const xcb_window_t chosen = othersWindowAt(m_pressedAt); chosen != XCB_WINDOW_NONE) {
+            xcb_set_input_focus(c, XCB_INPUT_FOCUS_POINTER_ROOT, chosen, XCB_CURRENT_TIME);
+            xcb_flush(c);
+            return;
+        }
+    }
     // A window manager's own window (where it parks the keyboard when no
-    // window has it) is one it would not give the keyboard to.
-    const bool known = before != XCB_WINDOW_NONE && before != w && (!managed || client(before) != XCB_WINDOW_NONE);
+    // window has it) is one it would not give the keyboard to, and the root
+    // is nobody's.
+    const bool known = before != XCB_WINDOW_NONE && before != w && before != m_conn.root()
+        && (!managed || client(before) != XCB_WINDOW_NONE);
     if (known && viewable(before)) {
         if (managed)
             activate(before, w);
@@ -593,6 +606,31 @@ void X11IslandWindowHints::keyboardReleased(QWindow *window)
         }
     }
     xcb_flush(c);
+}
+
+void X11IslandWindowHints::pressedElsewhere(QWindow *window, const QPoint &at)
+{
+    if (!window || !onQtsConnection())
+        return;
+    m_pressedFor = xcb_window_t(window->winId());
+    m_pressedAt = at;
+    m_pressedSince.start();
+}
+
+xcb_window_t X11IslandWindowHints::othersWindowAt(const QPoint &at) const
+{
+    xcb_connection_t *c = m_conn.get();
+    const xcb_window_t root = m_conn.root();
+    xcb_translate_coordinates_reply_t *r = xcb_translate_coordinates_reply(
+        c, xcb_translate_coordinates(c, root, root, qint16(at.x()), qint16(at.y())), nullptr);
+    const xcb_window_t child = r ? r->child : xcb_window_t(XCB_WINDOW_NONE);
+    std::free(r);
+    if (child == XCB_WINDOW_NONE || ours(child))
+        return XCB_WINDOW_NONE;
+    xcb_get_window_attributes_reply_t *a = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, child), nullptr);
+    const bool takesKeys = a && a->map_state == XCB_MAP_STATE_VIEWABLE && a->_class == XCB_WINDOW_CLASS_INPUT_OUTPUT;
+    std::free(a);
+    return takesKeys ? child : xcb_window_t(XCB_WINDOW_NONE);
 }
 
 void X11IslandWindowHints::followKeyboard(QWindow *window, std::function<void()> gone)
@@ -709,7 +747,16 @@ void X11IslandWindowHints::askBack()
         return;
     ++m_asksBack;
     m_followed->requestActivate();
-    askForKeyboard(m_followed);
+    const xcb_window_t w = xcb_window_t(m_followed->winId());
+    if (windowManagerRunning()) {
+        askForKeyboard(m_followed);
+    } else if (viewable(w)) {
+        // Qt's own request bears the time of the last event it read, and the
+        // server drops it when the focus changed later than that (a dialog
+        // of another process's gone, its keys reverted to the root).
+        xcb_set_input_focus(m_conn.get(), XCB_INPUT_FOCUS_PARENT, w, XCB_CURRENT_TIME);
+        xcb_flush(m_conn.get());
+    }
 }
 
 bool X11IslandWindowHints::anotherProgramHas(xcb_window_t focus) const
@@ -795,22 +842,14 @@ xcb_window_t X11IslandWindowHints::otherWindow(xcb_window_t letting) const
     xcb_connection_t *c = m_conn.get();
     const QSet<xcb_window_t> skip = keyboardless(letting);
     // The topmost window shown that is neither a dock nor one of ours that
-    // takes no keyboard: the managed ones in the window manager's order,
-    // else the root's children that ask for no override.
+    // takes no keyboard, in the window manager's order.
     QList<xcb_window_t> stack;
-    const bool managed = windowManagerRunning();
-    if (managed) {
-        static const xcb_atom_t stacking = atom(c, "_NET_CLIENT_LIST_STACKING");
-        if (xcb_get_property_reply_t *r = xcb_get_property_reply(
-                c, xcb_get_property(c, 0, m_conn.root(), stacking, XCB_ATOM_WINDOW, 0, 4096), nullptr)) {
-            const auto *ids = static_cast<const xcb_window_t *>(xcb_get_property_value(r));
-            stack = QList<xcb_window_t>(ids, ids + xcb_get_property_value_length(r) / 4);
-            std::free(r);
-        }
-    } else if (xcb_query_tree_reply_t *tree = xcb_query_tree_reply(c, xcb_query_tree(c, m_conn.root()), nullptr)) {
-        const xcb_window_t *children = xcb_query_tree_children(tree);
-        stack = QList<xcb_window_t>(children, children + xcb_query_tree_children_length(tree));
-        std::free(tree);
+    static const xcb_atom_t stacking = atom(c, "_NET_CLIENT_LIST_STACKING");
+    if (xcb_get_property_reply_t *r = xcb_get_property_reply(
+            c, xcb_get_property(c, 0, m_conn.root(), stacking, XCB_ATOM_WINDOW, 0, 4096), nullptr)) {
+        const auto *ids = static_cast<const xcb_window_t *>(xcb_get_property_value(r));
+        stack = QList<xcb_window_t>(ids, ids + xcb_get_property_value_length(r) / 4);
+        std::free(r);
     }
     for (auto it = stack.crbegin(); it != stack.crend(); ++it) {
         if (skip.contains(*it))
@@ -818,7 +857,7 @@ xcb_window_t X11IslandWindowHints::otherWindow(xcb_window_t letting) const
         xcb_get_window_attributes_reply_t *a =
             xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, *it), nullptr);
         const bool candidate = a && a->map_state == XCB_MAP_STATE_VIEWABLE
-            && a->_class == XCB_WINDOW_CLASS_INPUT_OUTPUT && (managed || !a->override_redirect);
+            && a->_class == XCB_WINDOW_CLASS_INPUT_OUTPUT;
         std::free(a);
         if (candidate && !isDock(*it))
             return *it;
@@ -830,15 +869,12 @@ void X11IslandWindowHints::park(xcb_window_t letting)
 {
     xcb_connection_t *c = m_conn.get();
     // Nobody has it until another window does: a window manager takes its
-    // time, and may not grant it at all.
+    // time, and may not grant it at all. Without one, nobody chose another
+    // window: none gets it.
     xcb_set_input_focus(c, XCB_INPUT_FOCUS_NONE, XCB_NONE, XCB_CURRENT_TIME);
-    m_parkedOn = otherWindow(letting);
-    if (m_parkedOn == XCB_WINDOW_NONE)
-        return;
-    if (windowManagerRunning())
+    m_parkedOn = windowManagerRunning() ? otherWindow(letting) : xcb_window_t(XCB_WINDOW_NONE);
+    if (m_parkedOn != XCB_WINDOW_NONE)
         activate(m_parkedOn, letting);
-    else
-        xcb_set_input_focus(c, XCB_INPUT_FOCUS_POINTER_ROOT, m_parkedOn, XCB_CURRENT_TIME);
 }
 
 void X11IslandWindowHints::activate(xcb_window_t w, xcb_window_t requester)

@@ -20,7 +20,9 @@ namespace platform {
 // SKIP_TASKBAR and SKIP_PAGER, and _NET_WM_DESKTOP "all desktops". A window
 // of ours that took the keyboard gives it back to the one that had it, by
 // _NET_ACTIVE_WINDOW or, without a window manager, by the input focus; with
-// that one gone, to the topmost other window of the desktop, or to none. Set as
+// that one gone, to the topmost other window of the desktop where a window
+// manager runs, else to none; without one, a press on another program's
+// window that closes ours gives that window the keyboard. Set as
 // properties before the window is mapped and asked for by client message
 // once it is. For compositors: full opacity (_NET_WM_WINDOW_OPACITY, so no
 // rule for inactive windows dims it), no shadow of theirs (_COMPTON_SHADOW 0;
@@ -49,6 +51,7 @@ public:
     void shapeChanged(QWindow *window, const QRegion &outline) override;
     void keyboardTaken(QWindow *window) override;
     void keyboardReleased(QWindow *window) override;
+    void pressedElsewhere(QWindow *window, const QPoint &at) override;
     // Heard from the followed window's focus changes and the root's
     // _NET_ACTIVE_WINDOW, on Qt's connection.
     void followKeyboard(QWindow *window, std::function<void()> gone) override;
@@ -96,11 +99,15 @@ private:
     // and letting, the one letting go of it.
     QSet<xcb_window_t> keyboardless(xcb_window_t letting) const;
     bool isDock(xcb_window_t w) const;
-    // The topmost window of the desktop that can have the keyboard instead
-    // of letting, or none.
+    // The topmost window the window manager manages that can have the
+    // keyboard instead of letting, or none.
     xcb_window_t otherWindow(xcb_window_t letting) const;
-    // The keyboard goes to that window, or to none.
+    // The keyboard goes to that window, or to none (always without a
+    // window manager: nobody chose another window).
     void park(xcb_window_t letting);
+    // The window of another program's shown at that point of the screen
+    // (the root's child there), or none.
+    xcb_window_t othersWindowAt(const QPoint &at) const;
     // The window a window is a transient (a dialog) of; none when it is none's.
     xcb_window_t transientFor(xcb_window_t window) const;
     xcb_window_t topLevel(QWindow *window);
@@ -155,6 +162,11 @@ private:
     QElapsedTimer m_handBackSince;
     // Where the keyboard went when it had nobody to go back to.
     xcb_window_t m_parkedOn = XCB_WINDOW_NONE;
+    // A press outside a window of ours that is about to let the keyboard
+    // go, and where it landed.
+    xcb_window_t m_pressedFor = XCB_WINDOW_NONE;
+    QPoint m_pressedAt;
+    QElapsedTimer m_pressedSince;
     int m_handBacks = 0;
     // The managed windows on screen when the keyboard was let go.
     QSet<xcb_window_t> m_shownAtRelease;

@@ -80,8 +80,8 @@ IPointerLocation::Sample X11PointerLocation::sample(const QWindow *window) const
     const bool lost = m_xwayland && reply->child == XCB_WINDOW_NONE;
     const QPoint at(reply->root_x, reply->root_y);
     if (!origin || !reply->same_screen)
-        return {at, std::nullopt, lost};
-    return {at, QPoint(origin->dst_x, origin->dst_y), lost};
+        return {at, std::nullopt, lost, m_xwayland};
+    return {at, QPoint(origin->dst_x, origin->dst_y), lost, m_xwayland};
 }
 
 } // namespace platform
