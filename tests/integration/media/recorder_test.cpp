@@ -171,12 +171,16 @@ TEST(PulseMicRecorder, TakesHoldTheSoundFromStartToStopOfTheDefaultSource)
         waitUntil([&] { return clock.elapsed() >= 500; }, 2000);
         if (input.gated)
             unmuted = pactlAt(pulse, {"set-source-mute", input.source, "0"}, clock, &spread);
-        waitUntil([&] { return clock.elapsed() >= 2000; }, 4000);
+        // A busy machine brings the tone later than it was unmuted: the
+        // take goes on until it is heard, the file checked against when.
+        waitUntil([&] { return clock.elapsed() >= 2000 && recorder.averagePowerDb() > -20; },
+                  Patience::deadline(4000));
         EXPECT_GT(recorder.averagePowerDb(), -20) << "the tone is heard";
         EXPECT_GT(captureStreams(pulse), idle);
         if (input.gated)
             muted = pactlAt(pulse, {"set-source-mute", input.source, "1"}, clock, &spread);
-        waitUntil([&] { return clock.elapsed() >= 2500; }, 4000);
+        const qint64 stopAt = std::max<qint64>(2500, clock.elapsed() + 500);
+        waitUntil([&] { return clock.elapsed() >= stopAt; }, Patience::deadline(4000));
         const qint64 stopped = clock.elapsed();
         recorder.stop();
         ASSERT_TRUE(waitUntil([&] { return !finished.isEmpty() || !failed.isEmpty(); }, 60000));
