@@ -163,6 +163,9 @@ TEST(PulseMicRecorder, TakesHoldTheSoundFromStartToStopOfTheDefaultSource)
         QSignalSpy finished(&recorder, &platform::IMicRecorder::finished);
         QElapsedTimer clock;
         clock.start();
+        // How long a busy machine held the threads up over the take: the
+        // sound server's and ours, so the muted ends' places too.
+        const Patience::IdleWatch heldUp;
         ASSERT_TRUE(recorder.start(path));
         ASSERT_TRUE(waitUntil([&] { return !started.isEmpty() || !failed.isEmpty(); }, 60000));
         ASSERT_TRUE(failed.isEmpty());
@@ -191,7 +194,7 @@ TEST(PulseMicRecorder, TakesHoldTheSoundFromStartToStopOfTheDefaultSource)
         ASSERT_FALSE(sound.isEmpty()) << "ffmpeg cannot read the take";
         EXPECT_NEAR(sound.seconds(), stopped / 1000.0, 0.3);
         EXPECT_NEAR(mp4DurationSeconds(path), sound.seconds(), 0.05);
-        const double tolerance = 0.15 + spread / 1000.0;
+        const double tolerance = 0.15 + (spread + 2 * heldUp.longest()) / 1000.0;
         if (input.gated) {
             EXPECT_NEAR(sound.leadingQuiet(), unmuted / 1000.0, tolerance) << "the start is not where it was";
             EXPECT_NEAR(sound.trailingQuiet(), (stopped - muted) / 1000.0, tolerance) << "the end is not where it was";
