@@ -351,8 +351,12 @@ TEST(Accessibility, EveryControlNamedAndPressable)
              QProcess panel;
              panel.start("dbus-send", {"--session", "--type=method_call", "--dest=" + icons.first(), "/StatusNotifierItem",
                                        "org.kde.StatusNotifierItem.ContextMenu", "int32:700", "int32:40"});
-             ASSERT_TRUE(j.waitFor([&] { return screenReader(j, {"walk"}).contains("popup menu\tPavlet menu"); }, 10000,
-                                   "the menu on the bus"));
+             // The menu is on the bus before its lines, on a busy machine.
+             ASSERT_TRUE(j.waitFor([&] {
+                 const QStringList walk = screenReader(j, {"walk"});
+                 return walk.contains("popup menu\tPavlet menu")
+                     && walk.filter(QRegularExpression("\t(Settings…|Launch at Login|Quit Pavlet)$")).size() >= 3;
+             }, 10000, "the menu and its lines on the bus"));
              panel.waitForFinished();
              heard(j, "the status icon's menu", {"Settings…", "Launch at Login", "Quit Pavlet"});
              press(j, "Settings…");

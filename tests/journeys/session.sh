@@ -3,18 +3,22 @@
 # window manager, as a user's desktop has one. With --load every core is kept busy meanwhile, at
 # a lower priority than the program's, as a busy desktop's background work
 # is: asynchronous loading and animations finish in the order a busy
-# machine gives them, without the program being starved. --screen gives the
+# machine gives them, without the program being starved. --load-share N
+# makes this session one of N loaded ones that run side by side: it keeps
+# its N-th of the cores busy, and the N together all of them, without
+# starving the tests beside them of N times the load. --screen gives the
 # screen's size in pixels, --scale the factor Qt draws at (QT_SCALE_FACTOR),
 # as a small screen set to larger text has it. --a11y adds the desktop's
 # accessibility bus, with the program's accessibility on, as a screen
 # reader's user has them; --a11y-off the bus alone, with the desktop's
 # accessibility switched off until a screen reader starts. Everything started here is stopped on the way out.
-# Usage: session.sh [--load] [--compositor] [--a11y|--a11y-off] [--screen WxH] [--scale F] program [gtest arguments]
+# Usage: session.sh [--load|--load-share N] [--compositor] [--a11y|--a11y-off] [--screen WxH] [--scale F] program [gtest arguments]
 set -uo pipefail
-load=0; compositor=0; a11y=0; screen=1512x982
+load=0; loops="$(nproc)"; compositor=0; a11y=0; screen=1512x982
 while [ $# -gt 0 ]; do
   case "$1" in
     --load) load=1; shift ;;
+    --load-share) load=1; loops=$(( ($(nproc) + $2 - 1) / $2 )); shift 2 ;;
     --compositor) compositor=1; shift ;;
     --a11y) a11y=1; shift ;;
     --a11y-off) a11y=2; shift ;;
@@ -33,8 +37,15 @@ export DISPLAY=":$(cat "$work/display")"
 sessionBus
 openbox >"$work/openbox.log" 2>&1 &
 pids+=($!)
-# The window manager is up once it owns the screen's selection.
+# The window manager is up once it owns the screen's selection, and takes
+# windows in hand once the rest of its start (theme, fonts, menus) is
+# through, which a busy machine draws out: a window of xev's is framed.
 for _ in $(seq 600); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
+xev -geometry 8x8+0+0 -event structure >"$work/framed" 2>&1 &
+probe=$!
+for _ in $(seq 1200); do grep -q ReparentNotify "$work/framed" && break; sleep 0.1; done
+grep -q ReparentNotify "$work/framed" || echo "the window manager framed no window in 120 s" >&2
+kill "$probe"; wait "$probe" 2>/dev/null
 if [ "$compositor" = 1 ]; then
   picom --backend xrender >"$work/picom.log" 2>&1 &
   pids+=($!)
@@ -52,7 +63,7 @@ if [ "$a11y" != 0 ]; then
 fi
 if [ "$load" = 1 ]; then
   # Busy loops that end by themselves should this script be killed.
-  for _ in $(seq "$(nproc)"); do
+  for _ in $(seq "$loops"); do
     timeout 1800 nice -n 10 sh -c 'while :; do :; done' &
     pids+=($!)
   done

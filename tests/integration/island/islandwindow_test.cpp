@@ -718,7 +718,9 @@ TEST_F(IslandWindowTest, AnXServerEndingAsTheProgramStartsEndsItWithALine)
             servers[i]->endServer((batch + i) % 2 == 0);
         for (std::size_t i = 0; i < runs.size(); ++i) {
             QProcess &p = *runs[i];
-            const bool finished = p.waitForFinished(60000);
+            // An earlier run's wait turned the event loop, which may have
+            // seen this one end already.
+            const bool finished = p.state() == QProcess::NotRunning || p.waitForFinished(Patience::deadline(60000));
             // Its helpers (the renderer probe, the keyring's) end with it.
             if (const QString helper = helperOutliving(base.filePath(kinds[int(i)])); !helper.isEmpty())
                 faults << QStringLiteral("%1, ended at %2 ms: %3 outlived it").arg(kinds[int(i)]).arg(endAt).arg(helper);

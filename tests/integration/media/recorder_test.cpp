@@ -163,6 +163,9 @@ TEST(PulseMicRecorder, TakesHoldTheSoundFromStartToStopOfTheDefaultSource)
         QSignalSpy finished(&recorder, &platform::IMicRecorder::finished);
         QElapsedTimer clock;
         clock.start();
+        // How long a busy machine held the threads up over the take: the
+        // sound server's and ours, so the muted ends' places too.
+        const Patience::IdleWatch heldUp;
         ASSERT_TRUE(recorder.start(path));
         ASSERT_TRUE(waitUntil([&] { return !started.isEmpty() || !failed.isEmpty(); }, 60000));
         ASSERT_TRUE(failed.isEmpty());
@@ -171,12 +174,16 @@ TEST(PulseMicRecorder, TakesHoldTheSoundFromStartToStopOfTheDefaultSource)
         waitUntil([&] { return clock.elapsed() >= 500; }, 2000);
         if (input.gated)
             unmuted = pactlAt(pulse, {"set-source-mute", input.source, "0"}, clock, &spread);
-        waitUntil([&] { return clock.elapsed() >= 2000; }, 4000);
+        // A busy machine brings the tone later than it was unmuted: the
+        // take goes on until it is heard, the file checked against when.
+        waitUntil([&] { return clock.elapsed() >= 2000 && recorder.averagePowerDb() > -20; },
+                  Patience::deadline(4000));
         EXPECT_GT(recorder.averagePowerDb(), -20) << "the tone is heard";
         EXPECT_GT(captureStreams(pulse), idle);
         if (input.gated)
             muted = pactlAt(pulse, {"set-source-mute", input.source, "1"}, clock, &spread);
-        waitUntil([&] { return clock.elapsed() >= 2500; }, 4000);
+        const qint64 stopAt = std::max<qint64>(2500, clock.elapsed() + 500);
+        waitUntil([&] { return clock.elapsed() >= stopAt; }, Patience::deadline(4000));
         const qint64 stopped = clock.elapsed();
         recorder.stop();
         ASSERT_TRUE(waitUntil([&] { return !finished.isEmpty() || !failed.isEmpty(); }, 60000));
@@ -187,7 +194,7 @@ TEST(PulseMicRecorder, TakesHoldTheSoundFromStartToStopOfTheDefaultSource)
         ASSERT_FALSE(sound.isEmpty()) << "ffmpeg cannot read the take";
         EXPECT_NEAR(sound.seconds(), stopped / 1000.0, 0.3);
         EXPECT_NEAR(mp4DurationSeconds(path), sound.seconds(), 0.05);
-        const double tolerance = 0.15 + spread / 1000.0;
+        const double tolerance = 0.15 + (spread + 2 * heldUp.longest()) / 1000.0;
         if (input.gated) {
             EXPECT_NEAR(sound.leadingQuiet(), unmuted / 1000.0, tolerance) << "the start is not where it was";
             EXPECT_NEAR(sound.trailingQuiet(), (stopped - muted) / 1000.0, tolerance) << "the end is not where it was";

@@ -193,19 +193,29 @@ TEST_F(HelperFilePickerTest, TheDialogAnswersWhatTheUserTypedOrNothingOnEscape)
     // field's right-click menu, leaves the dialog answering the keys that
     // follow it (Qt's own paste would wait 5 s and more, and its menu as
     // long before it even shows).
+    // What the dialog took is counted apart from what sending the keys
+    // took, which a busy machine stretches however quick the dialog is.
     SilentClipboardOwner silent;
     QElapsedTimer sincePaste;
+    qint64 sending = 0;
+    const auto send = [&](const std::function<void()> &step) {
+        QElapsedTimer took;
+        took.start();
+        step();
+        sending += took.elapsed();
+    };
     sincePaste.start();
-    keys(window, {"key", "ctrl+v"});
-    xdotool({"mousemove", "--window", window, "300", "16", "click", "3"});
+    send([&] { keys(window, {"key", "ctrl+v"}); });
+    send([&] { xdotool({"mousemove", "--window", window, "300", "16", "click", "3"}); });
     ASSERT_TRUE(Patience::until([&] {
         return xdotool({"search", "--onlyvisible", "--pid", QString::number(picker.helperPid())}).count('\n') == 1;
     }, 10000)) << "no menu";
-    xdotool({"key", "p"});
-    keys(window, {"type", "--delay", "20", tempPath("elsewhere/notes.txt")});
-    keys(window, {"key", "Return"});
+    send([&] { xdotool({"key", "p"}); });
+    send([&] { keys(window, {"type", "--delay", "20", tempPath("elsewhere/notes.txt")}); });
+    send([&] { keys(window, {"key", "Return"}); });
     ASSERT_TRUE(Patience::until([&] { return chosen.answered; }, 30000)) << "the dialog never answered";
-    EXPECT_LT(sincePaste.elapsed(), Patience::turnBound(4000)) << "the paste held the dialog up";
+    EXPECT_LT(sincePaste.elapsed() - sending, Patience::turnBound(4000))
+        << "the paste held the dialog up: " << sincePaste.elapsed() << " ms, " << sending << " of them sending keys";
     EXPECT_EQ(chosen.picked, QList<QUrl>{QUrl::fromLocalFile(tempPath("elsewhere/notes.txt"))});
     EXPECT_FALSE(picker.isOpen());
 
