@@ -141,9 +141,8 @@ Item {
     component Choice: SmallButton {
         id: choice
         property bool chosen: false
-        Accessible.role: Accessible.RadioButton
-        Accessible.checkable: true
-        Accessible.checked: chosen
+        AccessibleState.choice: true
+        AccessibleState.chosen: chosen
         Accessible.onToggleAction: if (choice.enabled) choice.clicked()
     }
 

@@ -1,6 +1,7 @@
 #include "look/accessibleitems.h"
 
 #include <QAccessible>
+#include <QAccessibleObject>
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -70,7 +71,57 @@ void AccessibleState::setSheet(bool sheet)
     emit sheetChanged();
 }
 
-// A screen reader hears "expanded" or "collapsed" as it changes.
+void AccessibleState::setCurrent(bool current)
+{
+    if (m_current == current)
+        return;
+    m_current = current;
+    emit currentChanged();
+    if (current && QAccessible::isActive() && parent()) {
+        QAccessibleEvent event(parent(), QAccessible::Focus);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void AccessibleState::setChoice(bool choice)
+{
+    if (m_choice == choice)
+        return;
+    m_choice = choice;
+    emit choiceChanged();
+}
+
+void AccessibleState::setChosen(bool chosen)
+{
+    if (m_chosen == chosen)
+        return;
+    m_chosen = chosen;
+    emit chosenChanged();
+    if (m_choice && QAccessible::isActive() && parent()) {
+        QAccessible::State changed;
+        changed.checked = true;
+        QAccessibleStateChangeEvent event(parent(), changed);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void AccessibleState::setNotice(const QString &notice)
+{
+    if (m_notice == notice)
+        return;
+    m_notice = notice;
+    emit noticeChanged();
+    // Said once the views around have followed the change (the line shown).
+    if (!notice.isEmpty())
+        QMetaObject::invokeMethod(this, [this, notice] {
+            const auto *item = qobject_cast<const QQuickItem *>(parent());
+            if (m_notice == notice && item && item->isVisible())
+                AccessibleItems::announce(item, notice);
+        }, Qt::QueuedConnection);
+}
+
+// A screen reader hears "expanded" or "collapsed" as it changes: Qt's bridge
+// carries no such state change, so the control holding the keyboard says it.
 void AccessibleState::tell()
 {
     if (!QAccessible::isActive() || !parent())
@@ -81,9 +132,64 @@ void AccessibleState::tell()
     changed.collapsed = true;
     QAccessibleStateChangeEvent event(parent(), changed);
     QAccessible::updateAccessibility(&event);
+    if (const auto *item = qobject_cast<const QQuickItem *>(parent()); item && item->hasActiveFocus() && m_expandable)
+        AccessibleItems::announce(item, m_expanded ? QStringLiteral("expanded") : QStringLiteral("collapsed"));
 }
 
 namespace AccessibleItems {
+
+namespace {
+
+// What a window says to a reader: an item of no size, hidden from the views'
+// lists and the tree a reader walks, met only through its own event.
+class NoticeItem final : public QQuickItem {
+public:
+    explicit NoticeItem(QQuickItem *root) : QQuickItem(root)
+    {
+        setObjectName(QStringLiteral("readerNotice"));
+        setVisible(false);
+    }
+    QString line;
+};
+
+class NoticeAccessible final : public QAccessibleObject {
+public:
+    explicit NoticeAccessible(NoticeItem *item) : QAccessibleObject(item) {}
+    QAccessibleInterface *parent() const override
+    {
+        const auto *item = static_cast<NoticeItem *>(object());
+        return item->window() ? QAccessible::queryAccessibleInterface(item->window()) : nullptr;
+    }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QWindow *window() const override { return static_cast<NoticeItem *>(object())->window(); }
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Name ? static_cast<NoticeItem *>(object())->line : QString();
+    }
+    QAccessible::Role role() const override { return QAccessible::Notification; }
+    QAccessible::State state() const override { return {}; }
+};
+
+} // namespace
+
+void announce(const QQuickItem *from, const QString &text)
+{
+    QQuickWindow *window = from ? from->window() : nullptr;
+    if (!QAccessible::isActive() || !window || !window->isVisible() || text.isEmpty())
+        return;
+    NoticeItem *notice = nullptr;
+    for (QQuickItem *child : window->contentItem()->childItems()) {
+        if ((notice = dynamic_cast<NoticeItem *>(child)))
+            break;
+    }
+    if (!notice)
+        notice = new NoticeItem(window->contentItem());
+    notice->line = text;
+    QAccessibleEvent shows(notice, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shows);
+}
 
 bool isPasswordField(const QObject *item)
 {
@@ -177,7 +283,12 @@ public:
     int indexOfChild(const QAccessibleInterface *child) const override { return m_own->indexOfChild(child); }
     void setText(QAccessible::Text t, const QString &text) override { m_own->setText(t, text); }
     QRect rect() const override { return m_own->rect(); }
-    QAccessible::Role role() const override { return m_own->role(); }
+    QAccessible::Role role() const override
+    {
+        if (const AccessibleState *more = AccessibleState::of(object()); more && more->choice())
+            return QAccessible::RadioButton;
+        return m_own->role();
+    }
     QColor foregroundColor() const override { return m_own->foregroundColor(); }
     QColor backgroundColor() const override { return m_own->backgroundColor(); }
     void virtual_hook(int id, void *data) override { m_own->virtual_hook(id, data); }
@@ -212,6 +323,14 @@ public:
             st.expandable = true;
             st.expanded = more->expanded();
             st.collapsed = !more->expanded();
+        }
+        if (const AccessibleState *more = AccessibleState::of(it)) {
+            if (more->current())
+                st.focused = st.focusable = true;
+            if (more->choice()) {
+                st.checkable = true;
+                st.checked = more->chosen();
+            }
         }
         return st;
     }
@@ -266,6 +385,8 @@ bool makingOwn = false;
 
 QAccessibleInterface *makeInterface(const QString &className, QObject *object)
 {
+    if (auto *notice = dynamic_cast<NoticeItem *>(object))
+        return new NoticeAccessible(notice);
     // Asked once per class of the object, most derived first: answer the first.
     if (makingOwn || !object || className != QLatin1String(object->metaObject()->className())
         || !qobject_cast<QQuickItem *>(object))

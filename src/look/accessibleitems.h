@@ -26,6 +26,20 @@ class AccessibleState : public QObject {
     // A sheet over its window (a modal dialog): while it shows, nothing
     // else of the window is there for a reader but what holds it.
     Q_PROPERTY(bool sheet READ sheet WRITE setSheet NOTIFY sheetChanged)
+    // The entry the keys are on, where the keyboard itself stays with the
+    // control around it (a picker's highlighted row, a list's chosen page):
+    // a reader hears it as focused each time it turns current, as readers
+    // only follow focus. Also the control itself again, once what it opened
+    // shuts with the keyboard still on it.
+    Q_PROPERTY(bool current READ current WRITE setCurrent NOTIFY currentChanged)
+    // One of a set of choices (read as a radio button), and whether it is
+    // the chosen one: a control's own role and checked state, which Qt
+    // Quick's controls put back once a reader starts, give way to these.
+    Q_PROPERTY(bool choice READ choice WRITE setChoice NOTIFY choiceChanged)
+    Q_PROPERTY(bool chosen READ chosen WRITE setChosen NOTIFY chosenChanged)
+    // A line said to a reader each time it changes to one not empty while
+    // the item shows (a result, a warning that appears under a button).
+    Q_PROPERTY(QString notice READ notice WRITE setNotice NOTIFY noticeChanged)
 
 public:
     explicit AccessibleState(QObject *parent = nullptr);
@@ -41,15 +55,31 @@ public:
     void setName(const QString &name);
     bool sheet() const { return m_sheet; }
     void setSheet(bool sheet);
+    bool current() const { return m_current; }
+    void setCurrent(bool current);
+    bool choice() const { return m_choice; }
+    void setChoice(bool choice);
+    bool chosen() const { return m_chosen; }
+    void setChosen(bool chosen);
+    QString notice() const { return m_notice; }
+    void setNotice(const QString &notice);
 
 signals:
     void expandableChanged();
     void expandedChanged();
     void nameChanged();
     void sheetChanged();
+    void currentChanged();
+    void choiceChanged();
+    void chosenChanged();
+    void noticeChanged();
 
 private:
     void tell();
+    bool m_current = false;
+    bool m_choice = false;
+    bool m_chosen = false;
+    QString m_notice;
     bool m_expandable = false;
     bool m_expanded = false;
     QString m_name;
@@ -70,6 +100,9 @@ private:
 // - a selected entry (a menu's or a list's, moved to by the keys) is heard
 //   as it is selected;
 // - the states of `AccessibleState`.
+// A reader hears what a line says through `announce`: Qt's bridge to the bus
+// has no announcement, so the line is a notification of its own that shows,
+// which readers voice as it shows.
 namespace AccessibleItems {
 // Puts this in front of Qt Quick's own accessibility; once is enough, later
 // calls do nothing. Call after Qt Quick is loaded (any QML engine made).
@@ -78,4 +111,7 @@ void install();
 QString masked(const QQuickItem *field, int length);
 // Whether item is a field whose text is shown as dots.
 bool isPasswordField(const QObject *item);
+// Says text to a screen reader now, as a notification in the window of
+// `from` (nothing while no reader listens, or the window is gone).
+void announce(const QQuickItem *from, const QString &text);
 } // namespace AccessibleItems

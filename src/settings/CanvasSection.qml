@@ -105,6 +105,7 @@ ColumnLayout {
         Layout.fillWidth: true
         visible: text !== ""
         text: root.settings.canvasTokenNote
+        AccessibleState.notice: text
         color: IslandPalette.accent(IslandPalette.coral)
         font.pixelSize: IslandStyle.fontFootnote
         wrapMode: Text.WordWrap

@@ -26,6 +26,26 @@ Rectangle {
     required property bool pageShown
 
     property bool expanded: false
+    // The nearest control of the Tab order outside this card, after it on
+    // the page or else before it.
+    function beside(from) {
+        const outside = (item) => {
+            for (let p = item; p; p = p.parent)
+                if (p === root)
+                    return false
+            return true
+        }
+        for (const forward of [true, false]) {
+            let item = from.nextItemInFocusChain(forward)
+            for (let i = 0; item && item !== from && i < 200; ++i, item = item.nextItemInFocusChain(forward)) {
+                if (outside(item) && item.objectName === "sidebar")
+                    break
+                if (outside(item))
+                    return item
+            }
+        }
+        return null
+    }
     readonly property color gold: IslandPalette.accent(IslandPalette.yellow)
     readonly property bool isLibrary: kind === ModulesPresenter.Library
 
@@ -144,12 +164,20 @@ Rectangle {
                 Accessible.name: qsTr("Remove %1").arg(root.title)
                 fontSize: IslandStyle.fontFootnote
                 font.weight: Font.Normal
-                onClicked: root.modules.remove(root.moduleId)
+                // The card goes: the keys, when here, go on to the control
+                // after it (before it, past the page's end), ring and all.
+                onClicked: {
+                    const next = activeFocus ? root.beside(this) : null
+                    root.modules.remove(root.moduleId)
+                    if (next)
+                        next.forceActiveFocus(Qt.TabFocusReason)
+                }
             }
             SettingsButton {
                 objectName: "install"
                 visible: root.isLibrary && !root.installing
                 text: "Install"
+                Accessible.name: qsTr("Install %1").arg(root.title)
                 fontSize: IslandStyle.fontFootnote
                 font.weight: Font.Normal
                 onClicked: root.modules.install(root.moduleId)

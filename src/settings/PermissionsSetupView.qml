@@ -17,6 +17,19 @@ FocusScope {
         value: root.visible
     }
 
+    // The keys on the first button that takes them; back there once a walk
+    // through the permissions, which greys both out, is over.
+    function takeKeys() {
+        (allow.enabled ? allow : proceed).forceActiveFocus(Qt.TabFocusReason)
+    }
+    Connections {
+        target: root.permissions
+        function onWalkingChanged() {
+            if (!root.permissions.walking)
+                root.takeKeys()
+        }
+    }
+
     // Opaque: the page beneath is hidden, not dimmed.
     Rectangle {
         anchors.fill: parent
@@ -170,6 +183,7 @@ FocusScope {
             Layout.alignment: Qt.AlignHCenter
             spacing: IslandStyle.spacingLarge
             SettingsButton {
+                id: allow
                 objectName: "allowRecommended"
                 prominent: true
                 text: root.permissions.walking ? "Waiting\u2026" : "Allow recommended"
@@ -180,6 +194,7 @@ FocusScope {
                 onClicked: root.permissions.allowRecommended()
             }
             SettingsButton {
+                id: proceed
                 objectName: "continue"
                 text: "Continue"
                 fontSize: IslandStyle.fontSubhead

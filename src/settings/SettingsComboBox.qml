@@ -6,10 +6,15 @@ import Pavlet.Style
 // A pop-up picker over a list of {text, value} choices. A screen reader
 // meets it by what it picks (`label`) and the choice made; its press opens
 // or shuts the list, which it hears open or shut, and each choice in the
-// list is read by its text, the highlighted one as selected.
+// list is read by its text as the keys move onto it, then the choice made
+// as the list shuts. The list opens on the current choice: the pointer
+// highlights a row only once it moves over the list.
 ComboBox {
     id: root
     property string label
+    property bool pointerMoved: false
+    property point pointerAtOpen: Qt.point(-1, -1)
+    AccessibleState.current: activeFocus && !popup.visible
     Accessible.name: label.length > 0 ? label + ", " + displayText : displayText
     Accessible.onPressAction: popup.visible ? popup.close() : popup.open()
     AccessibleState.expandable: true
@@ -45,7 +50,23 @@ ComboBox {
             shown: root.visualFocus
         }
     }
+    Connections {
+        target: root.popup
+        function onAboutToShow() {
+            root.pointerMoved = false
+            root.pointerAtOpen = Qt.point(-1, -1)
+        }
+    }
     popup.background: Rectangle {
+        HoverHandler {
+            onPointChanged: {
+                const at = point.scenePosition
+                if (root.pointerAtOpen.x < 0)
+                    root.pointerAtOpen = at
+                else if (at.x !== root.pointerAtOpen.x || at.y !== root.pointerAtOpen.y)
+                    root.pointerMoved = true
+            }
+        }
         radius: IslandStyle.radiusSmall
         color: IslandPalette.windowBackground
         border.width: IslandStyle.strokeHair
@@ -58,6 +79,8 @@ ComboBox {
         width: root.width
         text: modelData.text
         highlighted: root.highlightedIndex === index
+        hoverEnabled: root.pointerMoved
+        AccessibleState.current: highlighted && root.popup.opened
         Accessible.selectable: true
         Accessible.selected: highlighted
         // Chosen as a click chooses it: the list shuts and the choice is made.

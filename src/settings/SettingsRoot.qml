@@ -15,6 +15,21 @@ Rectangle {
     required property WorldClocksEditorModel worldClocks
     required property ClockSample clockSample
 
+    // The keys start on the sidebar's page as the window shows and once the
+    // first-run sheet is done; while the sheet is up, on its button.
+    readonly property bool windowShown: Window.window !== null && Window.window.visible
+    onWindowShownChanged: if (windowShown) Qt.callLater(root.keysHome)
+    Connections {
+        target: root.permissions
+        function onSetupCompletedChanged() { Qt.callLater(root.keysHome) }
+    }
+    function keysHome() {
+        if (root.permissions.setupCompleted)
+            sidebar.forceActiveFocus(Qt.TabFocusReason)
+        else if (sheet.item)
+            sheet.item.takeKeys()
+    }
+
     implicitWidth: SettingsMetrics.rootMinWidth
     implicitHeight: SettingsMetrics.rootMinHeight
     color: IslandPalette.windowBackground
@@ -76,8 +91,8 @@ Rectangle {
             Layout.fillHeight: true
             activeFocusOnTab: true
             // A screen reader meets the stop as the list of pages, named by
-            // the page shown: each arrow key's move is read out as the new
-            // name, and the rows below tell which one is selected.
+            // the page shown, and follows each arrow key's move to the row of
+            // the page chosen.
             Accessible.role: Accessible.PageTabList
             Accessible.name: pageTitle(root.navigation.page)
             Accessible.focusable: true
@@ -128,6 +143,9 @@ Rectangle {
                         Accessible.selectable: true
                         Accessible.selected: selected
                         Accessible.onPressAction: root.navigation.select(row.modelData.page)
+                        // The keys stay on the list; a reader follows them
+                        // to the page chosen.
+                        AccessibleState.current: selected && sidebar.activeFocus
 
                         RowLayout {
                             id: rowContent
@@ -234,6 +252,7 @@ Rectangle {
     }
 
     Loader {
+        id: sheet
         anchors.fill: parent
         anchors.topMargin: resetBanner.height
         active: !root.permissions.setupCompleted

@@ -38,8 +38,13 @@ Item {
     component MenuLabel: IslandButton {
         id: menuLabel
         property string text
+        // Which language it picks, for a reader: "Source language, Detect".
+        property string what
+        property Loader menu
         keys: true
-        label: text
+        label: what + ", " + text
+        opens: true
+        opened: menu !== null && menu.item !== null && menu.item.visible
         Rectangle {
             implicitWidth: labelRow.implicitWidth + 2 * IslandStyle.spacing
             implicitHeight: labelRow.implicitHeight + 2 * IslandStyle.spacingSmall
@@ -173,6 +178,8 @@ Item {
                     id: sourceLabel
                     objectName: "sourceLabel"
                     text: root.engine.sourceLabel
+                    what: qsTr("Source language")
+                    menu: sourceMenu
                     // The menus are made on first use.
                     onClicked: {
                         sourceMenu.active = true
@@ -199,6 +206,8 @@ Item {
                 MenuLabel {
                     objectName: "targetLabel"
                     text: root.engine.targetLabel
+                    what: qsTr("Target language")
+                    menu: targetMenu
                     onClicked: {
                         targetMenu.active = true
                         targetMenu.item.popup(this, 0, height)
@@ -221,6 +230,8 @@ Item {
                 font.pixelSize: IslandStyle.fontBody
                 font.weight: Font.Medium
                 color: root.engine.canTranslate ? root.sky : IslandPalette.textTertiary
+                // Greyed out, a reader hears it unavailable.
+                enabled: root.engine.canTranslate
                 onClicked: if (root.engine.canTranslate) root.engine.translate()
             }
         }
