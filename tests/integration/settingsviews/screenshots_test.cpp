@@ -445,12 +445,14 @@ TEST_F(SettingsScreenshotTest, EveryControlShowsTheKeyboardsPlace)
     // The sheet's buttons first: a Tab before they are built lands on their loader.
     for (const char *name : {"allowRecommended", "continue"})
         ASSERT_TRUE(settled(QString::fromLatin1(name))) << name;
+    // The keys start on the sheet's first button, ringed; Tab moves them on.
+    ASSERT_TRUE(waitUntil([&] { return focused() && shownRing(); }, 60000)) << focusName();
+    EXPECT_EQ(focused()->objectName(), QStringLiteral("allowRecommended"));
     const QImage before = shoot("sheet");
-    for (const char *name : {"allowRecommended", "continue"}) {
-        key(Qt::Key_Tab);
-        ASSERT_TRUE(waitUntil([&] { return shownRing() != nullptr; }, 60000)) << name << " " << focusName();
-        EXPECT_EQ(focused()->objectName(), QString::fromLatin1(name));
-    }
+    key(Qt::Key_Tab);
+    ASSERT_TRUE(waitUntil([&] { return focused() && focused()->objectName() == QStringLiteral("continue"); }, 60000))
+        << focusName();
+    EXPECT_TRUE(shownRing());
     EXPECT_NE(shoot("sheet-focus"), before);
     click(QStringLiteral("continue"));
 
@@ -488,8 +490,8 @@ TEST_F(SettingsScreenshotTest, TheSidebarTakesTabAndArrowsAndSpaceActsOnTheRinge
     QQuickWindow *window = openActive();
     QQuickItem *sidebar = find(controller->root(), QStringLiteral("sidebar"));
     ASSERT_TRUE(sidebar);
-    key(Qt::Key_Tab);
-    ASSERT_EQ(focused(), sidebar);
+    // The window opens with the keys on the sidebar's page, ringed.
+    ASSERT_TRUE(waitUntil([&] { return focused() == sidebar; }, 60000)) << focusName();
     EXPECT_TRUE(shownRing());
     for (int i = 0; i < 5; ++i) {
         key(Qt::Key_Down);
