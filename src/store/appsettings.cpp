@@ -393,6 +393,9 @@ void AppSettings::applyLaunchAtLogin(bool wanted)
     // The switch shows what the login item really does.
     storeLaunchAtLogin(!wanted);
     readLoginItem();
+    // The switch that asked was flipped by its user: told that the value
+    // stands, it turns back to what the login item does.
+    emit launchAtLoginChanged();
     setLaunchAtLoginProblem((wanted ? QStringLiteral("Couldn't turn on launch at login: ")
                                     : QStringLiteral("Couldn't turn off launch at login: "))
                             + error);
