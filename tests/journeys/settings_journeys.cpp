@@ -835,8 +835,9 @@ TEST(SettingsNotch, TheKeyboardsPlaceStaysInSight)
              toPage(j, "notch");
              scrollToTheEnd(j, "Close the panel");
          }},
-        {"five Tabs", [](Journey &j) {
-             for (int i = 0; i < 5; ++i)
+        // The window opens with the keys on the sidebar's page.
+        {"four Tabs", [](Journey &j) {
+             for (int i = 0; i < 4; ++i)
                  tabInSight(j, false, QStringLiteral("Tab %1").arg(i + 1));
          }},
         {"Shift+Tab, Tab, Tab, Space: the ringed switch flips", [](Journey &j) {
