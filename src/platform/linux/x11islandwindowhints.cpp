@@ -254,7 +254,14 @@ bool X11IslandWindowHints::nativeEventFilter(const QByteArray &type, void *messa
         // source answers for the drop's time only).
         static const xcb_atom_t position = atom(m_conn.get(), "XdndPosition");
         static const xcb_atom_t drop = atom(m_conn.get(), "XdndDrop");
+        static const xcb_atom_t activeWindow = atom(m_conn.get(), "_NET_ACTIVE_WINDOW");
         const auto *m = reinterpret_cast<const xcb_client_message_event_t *>(ev);
+        // A request to the window manager to give one of our windows the
+        // keyboard, ours or a pager's, is heard on the root too. Qt would
+        // take it for the keyboard having come, and keys typed until the
+        // window manager really hands it over would go elsewhere unseen.
+        if (m->type == activeWindow && ours(m->window))
+            return true;
         if (m->format == 32 && m->type == position && m->data.data32[3] != XCB_CURRENT_TIME)
             m_dragTime = m->data.data32[3];
         else if (m->format == 32 && m->type == drop && m->data.data32[2] != XCB_CURRENT_TIME)
