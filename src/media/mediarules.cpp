@@ -21,7 +21,7 @@ QColor sourceAccent(NowPlayingInfo::Source source)
 QString sourceLabel(NowPlayingInfo::Source source, const QString &clientName)
 {
     switch (source) {
-    case NowPlayingInfo::Source::music: return QStringLiteral("Apple Music");
+    case NowPlayingInfo::Source::music: return QStringLiteral("Music");
     case NowPlayingInfo::Source::spotify: return QStringLiteral("Spotify");
     case NowPlayingInfo::Source::youtube: return QStringLiteral("YouTube");
     default: return clientName.isEmpty() ? QStringLiteral("Now playing") : clientName;

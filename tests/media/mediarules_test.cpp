@@ -19,7 +19,7 @@ TEST(MediaRulesTest, PlayerTexts)
         {"Song", "", "Album", true, S::music, "", dot + "Album"},
         {"", "Band", "", false, S::browser, "", "Band" + dot + "Now playing"},
         {"Song", "Band", "Album", false, S::other, "Radio", "Band" + dot + "Radio"},
-        {"Song", "Band", "", false, S::music, "", "Band" + dot + "Apple Music"},
+        {"Song", "Band", "", false, S::music, "", "Band" + dot + "Music"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(playerSubtitle(c.title, c.artist, c.album, c.showAlbum, c.source, c.client), c.expected)
