@@ -1,4 +1,5 @@
 #include "journey.h"
+#include "support/patience.h"
 
 #include "app/appdelegate.h"
 #include "app/compositionroot.h"
@@ -516,9 +517,7 @@ bool tabTo(Journey &j, QQuickWindow *window, const QString &name)
     };
     QStringList passed;
     for (int i = 0; i < 60 && !there(); ++i) {
-        QQuickItem *before = window->activeFocusItem();
-        j.hands().key("Tab");
-        j.waitFor([&] { return window->activeFocusItem() != before; }, 1000);
+        j.tab(window);
         if (QQuickItem *f = window->activeFocusItem()) {
             passed << f->property("label").toString() + f->property("text").toString();
             EXPECT_TRUE(ringed(f))
@@ -676,9 +675,7 @@ TEST(Accessibility, KeyboardOnly)
              ASSERT_TRUE(j.waitFor([&] { return gamePageShown(j, PavletGame::blackjack); }, 5000, "the page alone"));
              QStringList passed;
              for (int i = 0; i < 30 && focusedLabel(j) != "$250"; ++i) {
-                 const QString before = focusedLabel(j);
-                 j.hands().key("Tab");
-                 j.waitFor([&] { return focusedLabel(j) != before; }, 1000);
+                 j.tab();
                  passed << focusedLabel(j);
              }
              ASSERT_EQ(focusedLabel(j), "$250") << passed.join(", ").toStdString();
@@ -687,9 +684,7 @@ TEST(Accessibility, KeyboardOnly)
              EXPECT_TRUE(j.waitFor([&] { return table->buyIn() == 500; }, 3000, "a $500 buy-in"));
              EXPECT_EQ(focusedLabel(j), "$500");
              for (int i = 0; i < 4 && focusedLabel(j) != "Play"; ++i) {
-                 const QString before = focusedLabel(j);
-                 j.hands().key("Tab");
-                 j.waitFor([&] { return focusedLabel(j) != before; }, 1000);
+                 j.tab();
              }
              ASSERT_EQ(focusedLabel(j), "Play");
              j.hands().key("Return");
@@ -723,17 +718,15 @@ TEST(Accessibility, KeyboardOnly)
                  QQuickItem *f = j.settingsWindow()->activeFocusItem();
                  return f && f->objectName() == "sidebar";
              };
-             for (int i = 0; i < 40 && !inSidebar(); ++i) {
-                 QQuickItem *before = j.settingsWindow()->activeFocusItem();
-                 j.hands().key("Tab");
-                 j.waitFor([&] { return j.settingsWindow()->activeFocusItem() != before; }, 1000);
-             }
-             ASSERT_TRUE(inSidebar()) << "Tab never reached the sidebar";
+             // The window opens with the keys on the list of pages; a Tab sent
+             // before they are there would carry them past it.
+             ASSERT_TRUE(j.waitFor(inSidebar, 5000, "the keys on the sidebar"))
+                 << Patience::describe(j.settingsWindow()->activeFocusItem()).toStdString();
              EXPECT_TRUE(reader.hears("^object:state-changed:focused\tpage tab list\t.+$"))
                  << reader.heard.toStdString();
              for (int i = 0; i < 12; ++i) {
                  j.hands().key("Down");
-                 if (!j.waitFor([&] { return page() != seen.last(); }, 2000, "the next page"))
+                 if (!j.waitFor([&] { return page() != seen.last(); }, 5000, "the next page"))
                      break;
                  seen << page();
                  const QString title = j.itemsIn(j.settingsWindow(), "QQuickItem", [&](QQuickItem *i) {

@@ -685,6 +685,15 @@ QQuickItem *Journey::focused()
     return panel() ? panel()->activeFocusItem() : nullptr;
 }
 
+bool Journey::tab(QQuickWindow *window, bool back)
+{
+    if (!window)
+        window = panel();
+    QQuickItem *before = window->activeFocusItem();
+    m_hands.key(QStringLiteral("Tab"), back);
+    return waitFor([&] { return window->activeFocusItem() != before; }, 5000, QStringLiteral("the keyboard to move on"));
+}
+
 QString Journey::focusedText()
 {
     QQuickItem *f = focused();

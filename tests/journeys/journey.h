@@ -160,6 +160,11 @@ public:
     // The item that has the keyboard on the island, and the text it holds.
     QQuickItem *focused();
     QString focusedText();
+    // Tab (Shift+Tab when back) in that window (the island's when none is
+    // given), and waits until the keyboard has moved on; false when it stays.
+    // Each Tab is answered before the next is sent: one still on its way
+    // would carry the keyboard past the place the caller looks at next.
+    bool tab(QQuickWindow *window = nullptr, bool back = false);
 
     // Once a dialog window of the program's shows (the file dialog),
     // answer(dialog) runs, as a user would answer it; hands() sends events

@@ -41,11 +41,16 @@ pids+=($!)
 # windows in hand once the rest of its start (theme, fonts, menus) is
 # through, which a busy machine draws out: a window of xev's is framed.
 for _ in $(seq 600); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
-xev -geometry 8x8+0+0 -event structure >"$work/framed" 2>&1 &
-probe=$!
-for _ in $(seq 1200); do grep -q ReparentNotify "$work/framed" && break; sleep 0.1; done
+# One mapped in the first moments of its start is at times never taken in
+# hand: another is shown each 2 s until one is.
+for _ in $(seq 60); do
+  xev -geometry 8x8+0+0 -event structure >"$work/framed" 2>&1 &
+  probe=$!
+  for _ in $(seq 20); do grep -q ReparentNotify "$work/framed" && break; sleep 0.1; done
+  kill "$probe"; wait "$probe" 2>/dev/null
+  grep -q ReparentNotify "$work/framed" && break
+done
 grep -q ReparentNotify "$work/framed" || echo "the window manager framed no window in 120 s" >&2
-kill "$probe"; wait "$probe" 2>/dev/null
 if [ "$compositor" = 1 ]; then
   picom --backend xrender >"$work/picom.log" 2>&1 &
   pids+=($!)

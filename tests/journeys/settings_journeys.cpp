@@ -71,9 +71,7 @@ void toPage(Journey &j, const char *page)
 // Tab (Shift+Tab when back), and the next item takes the keyboard.
 void tab(Journey &j, bool back = false)
 {
-    QQuickItem *before = j.settingsWindow()->activeFocusItem();
-    j.hands().key("Tab", back);
-    j.waitFor([&] { return j.settingsWindow()->activeFocusItem() != before; }, 1000);
+    j.tab(j.settingsWindow(), back);
 }
 
 // What hides the keyboard's place from the user: the ring of the focused

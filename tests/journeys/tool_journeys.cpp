@@ -143,8 +143,10 @@ TEST(ZipCard, PickCancelledThenPickedZipsIntoDownloads)
              std::FILE *bad = std::fopen(odd.constData(), "wb");
              ASSERT_TRUE(bad && std::fclose(bad) == 0);
              ASSERT_TRUE(j.openHome());
-             j.whenDialogShows([&](const Journey::Dialog &dialog) {
-                 j.hands().moveTo(dialog.frame.center(), 8);
+             // The pointer stays where Pick was, so the island is still open
+             // when the dialog has gone, to show how the zip went (one that
+             // loses the pointer closes and takes its card's status along).
+             j.whenDialogShows([&](const Journey::Dialog &) {
                  j.hands().key("Return"); // nothing is selected yet: nothing happens
                  j.hands().type(j.folder("Documents/Odd"));
                  for (const char *key : {"Return", "Tab"})
