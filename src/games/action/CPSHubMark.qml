@@ -13,7 +13,7 @@ Item {
         width: ActionViews.cpsHubRing
         height: width
         radius: width / 2
-        color: Qt.rgba(root.gold.r, root.gold.g, root.gold.b, ActionViews.cpsHubRingOpacity)
+        color: IslandPalette.faded(root.gold, ActionViews.cpsHubRingOpacity)
     }
     Rectangle {
         anchors.centerIn: parent

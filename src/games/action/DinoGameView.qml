@@ -52,7 +52,7 @@ Item {
             width: field.width
             height: ActionViews.dinoLineHeight
             y: root.groundTop - height
-            color: Qt.rgba(root.gold.r, root.gold.g, root.gold.b, ActionViews.dinoLineOpacity)
+            color: IslandPalette.faded(root.gold, ActionViews.dinoLineOpacity)
         }
         Repeater {
             model: ActionViews.dinoTickCount
@@ -89,7 +89,7 @@ Item {
                         id: block
                         anchors.fill: parent
                         cornerRadius: ActionViews.dinoBlockRadius
-                        fillColor: Qt.rgba(root.gold.r, root.gold.g, root.gold.b, ActionViews.dinoBlockOpacity)
+                        fillColor: IslandPalette.faded(root.gold, ActionViews.dinoBlockOpacity)
                     }
                 }
                 Rectangle {

@@ -35,7 +35,7 @@ Item {
         Rectangle {
             anchors.fill: parent
             gradient: Gradient {
-                GradientStop { position: 0; color: Qt.rgba(root.sky.r, root.sky.g, root.sky.b, ActionViews.flapSkyOpacity) }
+                GradientStop { position: 0; color: IslandPalette.faded(root.sky, ActionViews.flapSkyOpacity) }
                 GradientStop { position: 1; color: "transparent" }
             }
         }
@@ -51,7 +51,7 @@ Item {
                     width: parent.width
                     height: ActionViews.flapLowerHeight(parent.model.gapY)
                     radius: ActionViews.flapPipeRadius
-                    color: Qt.rgba(root.pipeYellow.r, root.pipeYellow.g, root.pipeYellow.b, ActionViews.flapLowerOpacity)
+                    color: IslandPalette.faded(root.pipeYellow, ActionViews.flapLowerOpacity)
                 }
                 ShapeLayer {
                     width: parent.width
@@ -61,7 +61,7 @@ Item {
                         id: upperPipe
                         anchors.fill: parent
                         cornerRadius: ActionViews.flapPipeRadius
-                        fillColor: Qt.rgba(root.sky.r, root.sky.g, root.sky.b, ActionViews.flapUpperOpacity)
+                        fillColor: IslandPalette.faded(root.sky, ActionViews.flapUpperOpacity)
                     }
                 }
             }

@@ -63,7 +63,7 @@ Item {
             anchors.fill: parent
             gradient: Gradient {
                 orientation: Gradient.Horizontal
-                GradientStop { position: 0; color: Qt.rgba(root.gold.r, root.gold.g, root.gold.b, ActionViews.pongTintOpacity) }
+                GradientStop { position: 0; color: IslandPalette.faded(root.gold, ActionViews.pongTintOpacity) }
                 GradientStop { position: 1; color: "transparent" }
             }
         }

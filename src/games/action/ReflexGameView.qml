@@ -29,7 +29,7 @@ Item {
         anchors.fill: parent
         visible: root.go
         radius: IslandStyle.radiusLarge
-        color: Qt.rgba(root.gold.r, root.gold.g, root.gold.b, ActionViews.reflexGlowOpacity(root.pulse))
+        color: IslandPalette.faded(root.gold, ActionViews.reflexGlowOpacity(root.pulse))
         scale: ActionViews.reflexGlowScale(root.pulse)
     }
 

@@ -19,7 +19,7 @@ Item {
     readonly property color gold: IslandPalette.accent(IslandPalette.yellow)
     // Read once per step; every cell looks its state up here. Under the
     // how-to card the board stands empty, so that nothing shows through it.
-    readonly property var cells: engine.phase === SnakeEngine.Phase.howto ? [] : engine.cells
+    readonly property list<int> cells: engine.phase === SnakeEngine.Phase.howto ? [] : engine.cells
 
     Rectangle {
         id: area

@@ -66,7 +66,7 @@ Item {
                 height: parent.height + 2 * blurRadius
                 cornerRadius: ActionViews.stackSlabRadius
                 blurRadius: ActionViews.stackGlowRadius
-                color: Qt.rgba(root.gold.r, root.gold.g, root.gold.b, ActionViews.stackGlowOpacity)
+                color: IslandPalette.faded(root.gold, ActionViews.stackGlowOpacity)
             }
             Rectangle {
                 anchors.fill: parent
