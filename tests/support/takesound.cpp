@@ -54,9 +54,11 @@ QList<TakeSound::Quiet> TakeSound::quiets() const
         else if (!quiet)
             close(w);
     }
+    // A quiet run to the last whole window takes in the samples after it.
     if (runStart >= 0) {
+        const qsizetype before = out.size();
         close(windows);
-        if (!out.isEmpty() && qsizetype(out.last().to * Rate) >= windows * Window)
+        if (out.size() > before)
             out.last().to = seconds();
     }
     return out;
