@@ -12,6 +12,9 @@ Item {
     // and radius, from the editor's layout.
     property point ringCenter
     property real ringRadius: 280
+    // Set where no ring caption fits below the open island: the caption is
+    // written straight in this box beside it.
+    property rect captionBox
     // The floating pill's controls offer X and Y only.
     property bool showsFloatingPill: false
     readonly property bool pulse: IslandViews.ringLit(ticker.elapsed)
@@ -38,9 +41,32 @@ Item {
         fps: IslandViews.ringPulseFps()
     }
 
+    readonly property string caption: IslandViews.editCaption(root.model.islandEditPhase, root.showsFloatingPill)
+    readonly property bool straight: root.captionBox.width > 0
+
     ArcCaption {
-        text: IslandViews.editCaption(root.model.islandEditPhase, root.showsFloatingPill)
+        visible: !root.straight
+        text: root.caption
         center: root.ringCenter
         radius: root.ringRadius - IslandViews.editCaptionInset()
+    }
+
+    Text {
+        visible: root.straight
+        x: root.captionBox.x
+        y: root.captionBox.y
+        width: root.captionBox.width
+        height: root.captionBox.height
+        text: root.caption
+        textFormat: Text.PlainText
+        wrapMode: Text.WordWrap
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        font.pixelSize: IslandStyle.fontBody
+        font.family: IslandStyle.roundedFamily
+        font.weight: Font.DemiBold
+        color: IslandPalette.white
+        style: Text.Raised
+        styleColor: IslandPalette.faded(IslandPalette.black, 0.5)
     }
 }

@@ -14,6 +14,10 @@ constexpr double lastLetterAngle = 0.5654866776461628;
 // Room kept between the caption's letters (their centres) and what they
 // must not run under.
 constexpr double letterClearance = 16;
+// A letter of the caption, about.
+constexpr double letterSize = 12;
+// The narrowest column a straight caption is written in.
+constexpr double minCaptionWidth = 120;
 
 // How far below the ring's centre the caption comes at its lowest within
 // the columns at least dx from the centre (dx <= 0: the caption's middle).
@@ -56,6 +60,8 @@ Frames frames(const Inputs &in)
     double r = ringRadius(in.phase, w);
 
     double hs = r + 40;
+    // The open island in shade coordinates, with the room kept around it.
+    QRectF island;
     if (in.phase == IslandEditPhase::expanded) {
         const double home = IslandMetrics::homeHeight(in.visibleHeight, in.notchRect.height(), in.homeContentHeight);
         // The open island lies inside the ring, its caption below it: no
@@ -63,6 +69,8 @@ Frames frames(const Inputs &in)
         const double halfWidth = IslandMetrics::islandSize(NotchState::home, {}).width() / 2 + letterClearance;
         const double bottom = home + std::max(in.expandedOffsetY, 0.0) + letterClearance;
         r = std::max(r, std::hypot(bottom, halfWidth) + captionInset);
+        const double cxs = in.notchRect.center().x() + offsetX(in) - s.x();
+        island = QRectF(cxs - halfWidth, 0, 2 * halfWidth, bottom);
         hs = std::min(0.72 * h, std::max(home + 48, r + 40));
         // Deep enough for the whole caption, within the screen.
         hs = std::max(hs, std::min(h, r - captionInset + letterClearance));
@@ -96,6 +104,37 @@ Frames frames(const Inputs &in)
             y = std::max(y, top - highest + letterClearance);
     }
     f.controls = QRectF(x, y, controlsWidth, hc);
+
+    // Where a letter of the ring's caption would fall below the screen or
+    // under the island or the controls, the caption goes beside the island
+    // instead, on the side the controls leave free.
+    const QRectF controls(x - s.x(), top - (y + hc), controlsWidth, hc);
+    auto arcFits = [&] {
+        const QString text = caption(IslandEditPhase::expanded);
+        const QPointF c = ringCenter(in);
+        for (int i = 0; i < text.size(); ++i) {
+            const QPointF p = arcPosition(c, r - captionInset, i, int(text.size()));
+            // The island's rectangle already keeps the room around it.
+            const bool underIsland = p.x() > island.left() && p.x() < island.right() && p.y() < island.bottom();
+            const QRectF letter(p - QPointF(letterSize, letterSize) / 2, QSizeF(letterSize, letterSize));
+            if (underIsland || letter.intersects(controls) || letter.bottom() > hs || letter.left() < 0 || letter.right() > w)
+                return false;
+        }
+        return true;
+    };
+    if (!island.isEmpty() && !arcFits()) {
+        const double bottom = std::min(island.bottom(), hs) - letterClearance;
+        const QRectF sides[] = {
+            QRectF(QPointF(island.right(), letterClearance), QPointF(w - letterClearance, bottom)),
+            QRectF(QPointF(letterClearance, letterClearance), QPointF(island.left(), bottom)),
+        };
+        for (const QRectF &side : sides) {
+            if (side.width() >= minCaptionWidth && side.height() > 0 && !side.intersects(controls)) {
+                f.captionBox = side;
+                break;
+            }
+        }
+    }
     return f;
 }
 

@@ -49,6 +49,10 @@ struct Frames {
     double ringRadius = 0;
     QRectF shade;
     QRectF controls;
+    // Where the open island fills the screen's height, no ring caption fits
+    // below it: the caption is then written straight, in this box beside
+    // the island (shade coordinates, y down). Empty: along the ring.
+    QRectF captionBox;
 };
 
 constexpr double controlsWidth = 320;

@@ -226,11 +226,13 @@ void IslandEditController::layoutPanels()
         // window keeps only the ring's disc (its stroke included).
         const QPointF c = IslandEditLayout::ringCenter(in);
         const int r = int(std::ceil(f.ringRadius)) + 2;
-        m_shade->setMask(QRegion(QRect(int(c.x()) - r, int(c.y()) - r, 2 * r, 2 * r), QRegion::Ellipse));
+        m_shade->setMask(QRegion(QRect(int(c.x()) - r, int(c.y()) - r, 2 * r, 2 * r), QRegion::Ellipse)
+                         | QRegion(f.captionBox.toAlignedRect()));
         if (m_shadeView) {
             m_shadeView->setSize(f.shade.size());
             m_shadeView->setProperty("ringCenter", IslandEditLayout::ringCenter(in));
             m_shadeView->setProperty("ringRadius", f.ringRadius);
+            m_shadeView->setProperty("captionBox", f.captionBox);
             m_shadeView->setProperty("showsFloatingPill", showsFloatingPill());
         }
     }

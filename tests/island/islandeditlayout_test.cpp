@@ -81,23 +81,34 @@ TEST(IslandEditLayoutTest, ExpandedPhaseUsesTheHomeHeightAndItsOwnOffset)
 TEST(IslandEditLayoutTest, TheCaptionRunsClearOfTheOpenIslandAndTheControls)
 {
     const QString text = caption(IslandEditPhase::expanded);
-    for (const QSizeF screen : {QSizeF(1512, 982), QSizeF(1920, 1080), QSizeF(1280, 800), QSizeF(1024, 768)}) {
-        for (double content : {100.0, 300.0, 560.0}) {
+    for (const QSizeF screen : {QSizeF(1512, 982), QSizeF(1920, 1080), QSizeF(1280, 800), QSizeF(1024, 768),
+                                QSizeF(1024, 600)}) {
+        for (const QPointF content : {QPointF(100, 80), QPointF(300, 80), QPointF(560, 80), QPointF(360, 0)}) {
             Inputs in = screenOf(screen.width(), screen.height(), IslandEditPhase::expanded);
-            in.homeContentHeight = content;
-            in.expandedOffsetY = 80;
+            in.homeContentHeight = content.x();
+            in.expandedOffsetY = content.y();
+            in.expandedOffsetX = content.y() > 0 ? 0 : 20;
             const Frames f = frames(in);
             const QPointF c = ringCenter(in);
-            const double home = 32 + 26 + content;
-            const QRectF island(c.x() - 214, 0, 428, std::min(home, 620.0) + 80);
+            const double home = 32 + 26 + content.x();
+            const QRectF island(c.x() - 214, 0, 428, std::min(home, 620.0) + content.y());
             const double top = in.screen.height();
             const QRectF controls(f.controls.x(), top - f.controls.bottom(), f.controls.width(), f.controls.height());
+            const std::string at = std::to_string(int(screen.height())) + " " + std::to_string(int(content.x()));
+            // Too short for the ring's caption: written straight beside the island.
+            if (!f.captionBox.isEmpty()) {
+                EXPECT_FALSE(f.captionBox.intersects(island)) << at;
+                EXPECT_FALSE(f.captionBox.intersects(controls)) << at;
+                EXPECT_TRUE(QRectF(0, 0, in.screen.width(), f.shade.height()).contains(f.captionBox)) << at;
+                continue;
+            }
+            EXPECT_FALSE(screen.height() == 600 && content.x() == 560) << "the ring's caption cannot fit below";
             for (int i = 0; i < text.size(); ++i) {
                 const QPointF p = arcPosition(c, f.ringRadius - captionInset, i, int(text.size()));
                 const QRectF letter(p - QPointF(6, 6), QSizeF(12, 12));
-                EXPECT_FALSE(letter.intersects(island)) << screen.width() << " " << content << " letter " << i;
-                EXPECT_FALSE(letter.intersects(controls)) << screen.width() << " " << content << " letter " << i;
-                EXPECT_LE(letter.bottom(), f.shade.height()) << screen.width() << " " << content << " letter " << i;
+                EXPECT_FALSE(letter.intersects(island)) << at << " letter " << i;
+                EXPECT_FALSE(letter.intersects(controls)) << at << " letter " << i;
+                EXPECT_LE(letter.bottom(), f.shade.height()) << at << " letter " << i;
             }
         }
     }

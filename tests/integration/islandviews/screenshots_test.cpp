@@ -351,5 +351,16 @@ TEST_F(IslandScreenshotTest, EditorBothPhases)
     model->setIslandEditPhase(IslandEditPhase::expanded);
     shade->setProperty("ringRadius", 280);
     shoot("editor-expanded", 1000);
+
+    // Too short a screen for the ring's caption: it is written, whole, in
+    // the box beside the island.
+    const QRect box(560, 16, 180, 200);
+    shade->setProperty("captionBox", QRectF(box));
+    image = shoot("editor-expanded-short", 1000);
+    int lit = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x)
+            lit += image.pixelColor(x, y).lightness() > 230;
+    EXPECT_GT(lit, 100) << "no caption drawn in its box";
 }
 
