@@ -435,7 +435,8 @@ public:
     Q_INVOKABLE void openPocket();
     Q_INVOKABLE void openVoice();
     Q_INVOKABLE void openTranslator();
-    void openMirror();
+    // asked: the system was asked for the camera since this press.
+    void openMirror(bool asked = false);
     void mirrorStarted();
     // Told while the camera starts, until its picture or its failure.
     static AmbientPulse mirrorStartingPulse();
@@ -641,6 +642,8 @@ private:
     double m_homeContentHeight = 0;
     bool m_isEditingModules = false;
     bool m_isEditingIsland = false;
+    // Mirror asks the system whether a camera is there and allowed.
+    bool m_mirrorAsking = false;
     IslandEditPhase m_islandEditPhase = IslandEditPhase::hang;
     IslandEditPreview m_islandEditPreview = IslandEditPreview::idle;
     PavletGame m_activeGame = PavletGame::hub;

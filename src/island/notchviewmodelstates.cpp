@@ -274,11 +274,11 @@ void NotchViewModel::pocketDragTargeted(bool entered)
     openPocket();
 }
 
-void NotchViewModel::openMirror()
+void NotchViewModel::openMirror(bool asked)
 {
     // Choosing Mirror again while the camera starts is the same wish, and
     // hears that it still starts.
-    if (m_camera->isStarting()) {
+    if (m_camera->isStarting() || m_mirrorAsking) {
         showAmbient(mirrorStartingPulse());
         return;
     }
@@ -298,6 +298,21 @@ void NotchViewModel::openMirror()
     // neither helps, and the card's own words say so.
     if (const PermissionStatus status = m_permissions->isGranted(AppPermission::camera);
         status != PermissionStatus::granted) {
+        // Not yet asked: asking is what the page's Grant does, and it
+        // finds out whether there is a camera at all, so the words below
+        // say what is true now, not what the last count found.
+        if (status == PermissionStatus::notDetermined && !asked) {
+            m_mirrorAsking = true;
+            showAmbient(mirrorStartingPulse());
+            QPointer<NotchViewModel> self(this);
+            m_permissions->request(AppPermission::camera, [self] {
+                if (!self)
+                    return;
+                self->m_mirrorAsking = false;
+                self->openMirror(true);
+            });
+            return;
+        }
         if (const QString problem = m_permissions->problem(AppPermission::camera); !problem.isEmpty()) {
             showAmbient({AmbientKind::mirror, problem, QStringLiteral("Check that a camera is connected")});
             return;

@@ -263,18 +263,25 @@ TEST_F(StateMachineTest, MirrorIconShowsWhyTheCameraStaysOff)
     EXPECT_EQ(model->ambient()->detail, QStringLiteral("Turn it on in Settings → Permissions"));
     EXPECT_NE(model->state(), NotchState::mirror);
 
-    // Switched on but not granted: the words point to the page's button.
+    // Switched on but not asked for yet: the system is asked first, as the
+    // page's Grant does, the press heard meanwhile; what it finds is said.
     defaults->setBool(QStringLiteral("wantCamera"), true);
-    model->openChromeIcon(ChromeIcon::mirror);
+    const auto asked = [&] {
+        model->openChromeIcon(ChromeIcon::mirror);
+        EXPECT_EQ(model->ambient(), NotchViewModel::mirrorStartingPulse());
+        QCoreApplication::processEvents();
+    };
+    asked();
     EXPECT_EQ(model->ambient()->detail, QStringLiteral("Grant it in Settings → Permissions"));
+    // No camera at all: a grant cannot help, and the card's words say so.
+    fakes->permissionBackend.cameraWhy = QStringLiteral("No camera found");
+    asked();
+    EXPECT_EQ(model->ambient()->title, QStringLiteral("No camera found"));
     fakes->permissionBackend.camera = platform::IPermissionBackend::CaptureAccess::Denied;
+    fakes->permissionBackend.cameraWhy.clear();
     model->openChromeIcon(ChromeIcon::mirror);
     EXPECT_EQ(model->ambient()->detail, QStringLiteral("Allow it in Settings → Permissions"));
     EXPECT_EQ(fakes->camera.starts, 0);
-    // No camera at all: a grant cannot help, and the card's words say so.
-    fakes->permissionBackend.cameraWhy = QStringLiteral("No camera found");
-    model->openChromeIcon(ChromeIcon::mirror);
-    EXPECT_EQ(model->ambient()->title, QStringLiteral("No camera found"));
     // A slow start is told for as long as it lasts, each press again.
     fakes->permissionBackend.camera = platform::IPermissionBackend::CaptureAccess::Authorized;
     fakes->camera.activeAtOnce = false;
