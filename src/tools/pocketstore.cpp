@@ -82,26 +82,39 @@ void PocketItemModel::refreshMissing()
         return;
     }
     m_looking = true;
+    // The names are looked up away from the island's thread: with many held
+    // files, building, searching and freeing the folder's set takes a while.
+    QList<std::pair<QUuid, QString>> held;
+    held.reserve(count());
+    for (const PocketItem &item : std::as_const(m_items))
+        held.append({item.id, item.filename});
     QPointer<PocketItemModel> self(this);
-    m_executor->run([self, folder = m_folder] {
-        QSet<QString> present = namesIn(folder);
-        onMainThread([self, present = std::move(present)] {
+    m_executor->run([self, folder = m_folder, held = std::move(held)] {
+        QSet<QUuid> gone;
+        {
+            const QSet<QString> present = namesIn(folder);
+            for (const auto &[id, filename] : held) {
+                if (!present.contains(filename))
+                    gone.insert(id);
+            }
+        }
+        onMainThread([self, gone = std::move(gone)] {
             if (!self)
                 return;
             self->m_looking = false;
-            self->applyPresent(present);
+            self->applyGone(gone);
             if (std::exchange(self->m_lookAgain, false))
                 self->refreshMissing();
         });
     });
 }
 
-void PocketItemModel::applyPresent(const QSet<QString> &present)
+void PocketItemModel::applyGone(const QSet<QUuid> &goneIds)
 {
     int first = -1, last = -1;
     for (int i = 0; i < count(); ++i) {
         const PocketItem &item = m_items.at(i);
-        const bool gone = !present.contains(item.filename);
+        const bool gone = goneIds.contains(item.id);
         if (gone == m_missing.contains(item.id))
             continue;
         if (gone)

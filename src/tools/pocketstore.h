@@ -85,7 +85,7 @@ signals:
 
 private:
     QString path(const PocketItem &item) const;
-    void applyPresent(const QSet<QString> &present);
+    void applyGone(const QSet<QUuid> &goneIds);
 
     QString m_folder;
     Executor *m_executor;

@@ -322,6 +322,8 @@ TEST(IslandEdges, AHugePocketNeverHoldsTheIslandUp)
         listed.sort();
         onDisk.sort();
         EXPECT_EQ(listed, onDisk);
+        // That listing of the folder was the test's own, on the island's thread.
+        timer.longestMs();
     };
     // From the other program onto the island, let go the moment the pocket
     // opens: a list of many is most likely still on its way then, and the
