@@ -16,6 +16,39 @@ Item {
     readonly property color gold: IslandPalette.accent(IslandPalette.yellow)
     readonly property int phase: engine.phase
 
+    // A screen reader hears each card as it comes to either hand, the
+    // dealer's hole card as it turns, and each hand's result.
+    property int playerCards: 0
+    property int dealerCards: 0
+    Component.onCompleted: {
+        playerCards = engine.player.cards.length
+        dealerCards = engine.dealer.cards.length
+    }
+    Connections {
+        target: root.engine
+        function onPlayerChanged() {
+            const cards = root.engine.player.cards
+            if (cards.length > root.playerCards)
+                news.say(GameViews.blackjackDrawText(cards, root.playerCards, false, false))
+            root.playerCards = cards.length
+        }
+        function onDealerChanged() {
+            const cards = root.engine.dealer.cards
+            if (cards.length > root.dealerCards)
+                news.say(GameViews.blackjackDrawText(cards, root.dealerCards, true, root.engine.hideHole))
+            root.dealerCards = cards.length
+        }
+        function onHideHoleChanged() {
+            if (!root.engine.hideHole && root.dealerCards >= 2)
+                news.say(GameViews.blackjackHoleText(root.engine.dealer.cards))
+        }
+        function onPhaseChanged() {
+            if (root.phase === BlackjackEngine.Phase.settle || root.phase === BlackjackEngine.Phase.broke)
+                news.say(GameViews.blackjackStatus(root.phase, root.engine.message))
+        }
+    }
+    GameNews { id: news; shown: root.shown }
+
     // The table is as tall as its rows, centred in the game area. Before
     // the buy-in it fills the area without its rows, so that the how-to card
     // stands on it whole, as the other games' cards stand on their boards.

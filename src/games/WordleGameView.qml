@@ -12,6 +12,26 @@ Item {
 
     Component.onCompleted: engine.refreshPrompt()
 
+    // A screen reader hears each row's marks once all five show, then the
+    // engine's word on it (a warning, the result); the letters typed it
+    // echoes itself.
+    Connections {
+        target: root.engine
+        function onRowChanged() {
+            if (root.engine.row > 0)
+                news.say(GameViews.wordleRowText(root.engine.tiles, root.engine.row - 1))
+        }
+        function onPhaseChanged() {
+            if (GameViews.wordleEndTitle(root.engine.phase).length > 0)
+                news.say(GameViews.wordleRowText(root.engine.tiles, root.engine.row))
+        }
+        function onMessageChanged() {
+            if (root.engine.message !== "Guess the word")
+                news.say(root.engine.message)
+        }
+    }
+    GameNews { id: news; shown: root.shown }
+
     readonly property color gold: IslandPalette.accent(IslandPalette.yellow)
 
     Column {

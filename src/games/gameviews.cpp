@@ -244,6 +244,38 @@ QString GameViews::blackjackSuit(BlackjackCard::Suit suit)
     return QStringLiteral("\u2663");
 }
 
+namespace {
+QString cardName(const BlackjackCard &card)
+{
+    static const char *const faces[] = {"Ace", "Jack", "Queen", "King"};
+    static const char *const suits[] = {"spades", "hearts", "diamonds", "clubs"};
+    const QString rank = card.rank == 1 ? QLatin1String(faces[0])
+        : card.rank >= 11              ? QLatin1String(faces[std::min<qint64>(card.rank, 13) - 10])
+                                       : QString::number(card.rank);
+    return rank + QStringLiteral(" of ") + QLatin1String(suits[std::clamp<qint64>(card.suit, 0, 3)]);
+}
+} // namespace
+
+QString GameViews::blackjackDrawText(const QVariantList &cards, int from, bool dealer, bool hidingHole)
+{
+    QStringList names;
+    for (int i = std::max(from, 0); i < cards.size(); ++i)
+        names << (dealer && blackjackCardHidden(i, hidingHole) ? QStringLiteral("a card face down")
+                                                                : cardName(cardOf(cards.at(i))));
+    if (names.isEmpty())
+        return QString();
+    const bool hidden = dealer && hidingHole && cards.size() > 1;
+    return (dealer ? QStringLiteral("Dealer draws ") : QStringLiteral("You draw ")) + names.join(QStringLiteral(" and "))
+        + (hidden ? QString() : QStringLiteral(", ") + blackjackTotalText(cards, false));
+}
+
+QString GameViews::blackjackHoleText(const QVariantList &cards)
+{
+    if (cards.size() < 2)
+        return QString();
+    return QStringLiteral("Dealer turns %1, %2").arg(cardName(cardOf(cards.at(1))), blackjackTotalText(cards, false));
+}
+
 // --- Word game.
 
 QString GameViews::wordleEndTitle(WordlePhase phase)
@@ -296,6 +328,23 @@ QColor GameViews::wordleKeyFill(const QVariantMap &keys, const QString &letter)
     if (it == keys.constEnd())
         return Palette::fillStrongColor;
     return markFill(it->toInt());
+}
+
+QString GameViews::wordleRowText(const QVariantList &tiles, int row)
+{
+    QString word;
+    QStringList marks;
+    for (int i = row * 5; i < row * 5 + 5; ++i) {
+        const WordleTile tile = tileOf(tiles.value(i));
+        if (tile.kind != WordleTile::Kind::marked)
+            return QString();
+        const QString letter = tile.letter.toUpper();
+        word += letter;
+        marks << letter + (tile.mark == WordleMark::correct   ? QStringLiteral(" in place")
+                           : tile.mark == WordleMark::present ? QStringLiteral(" elsewhere")
+                                                              : QStringLiteral(" not in the word"));
+    }
+    return word + QStringLiteral(": ") + marks.join(QStringLiteral(", "));
 }
 
 // --- Colour patterns.

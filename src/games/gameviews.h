@@ -180,6 +180,12 @@ public:
     {
         return suit == BlackjackCard::Suit::hearts || suit == BlackjackCard::Suit::diamonds;
     }
+    // Cards that joined a hand from index `from` on, as a screen reader
+    // hears them: "You draw 7 of hearts and King of spades, 17", "Dealer
+    // draws 10 of clubs and a card face down" while the hole is hidden.
+    Q_INVOKABLE static QString blackjackDrawText(const QVariantList &cards, int from, bool dealer, bool hidingHole);
+    // The dealer's hole card turned up: "Dealer turns Queen of hearts, 20".
+    Q_INVOKABLE static QString blackjackHoleText(const QVariantList &cards);
 
     // --- Word game.
     Q_INVOKABLE static bool wordleLost(Wordle::WordlePhase phase) { return phase == WordlePhase::lost; }
@@ -189,6 +195,10 @@ public:
     Q_INVOKABLE static QString wordleTileText(const QVariant &tile);
     Q_INVOKABLE static QColor wordleTileFill(const QVariant &tile);
     Q_INVOKABLE static QColor wordleKeyFill(const QVariantMap &keys, const QString &letter);
+    // A scored row as a screen reader hears it: "CRANE: C not in the word,
+    // R elsewhere, A in place, N not in the word, E elsewhere"; empty for
+    // a row not scored yet.
+    Q_INVOKABLE static QString wordleRowText(const QVariantList &tiles, int row);
 
     // --- Colour patterns.
     Q_INVOKABLE static QString patternStatus(PatternEngine::Phase phase, int round);

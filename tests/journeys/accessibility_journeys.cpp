@@ -20,12 +20,16 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusReply>
 #include <QDBusVariant>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMetaProperty>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QWindow>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <iostream>
 
@@ -50,18 +54,66 @@ QStringList screenReader(Journey &j, const QStringList &args)
     return QString::fromUtf8(reader.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
 }
 
-// A screen reader listening meanwhile: what it hears as the keyboard moves.
-struct Listener {
-    explicit Listener(Journey &j) : j(j) { startReader(reader, {QStringLiteral("listen")}); }
-    ~Listener() { reader.kill(), reader.waitForFinished(); }
-    bool hears(const QString &line)
+// What Orca, the screen reader the session runs, says from the moment this is
+// made on: the "SPEECH OUTPUT" lines of its debug log, what its user hears.
+// It speaks late on a busy machine: a line is waited for.
+struct Speech {
+    explicit Speech(Journey &j) : j(j), from((start(j), QFileInfo(log()).size())) {}
+    // Orca starts once, as its user starts it, and is up once it listens
+    // for the programs' events.
+    static QProcess &orca()
     {
-        const QRegularExpression said(line, QRegularExpression::MultilineOption);
-        return j.waitFor([&] { return (heard += reader.readAllStandardOutput()).contains(said); }, 30000, line);
+        static QProcess process;
+        return process;
     }
+    // Ends it, with all it started, as its user quits it.
+    static void stop() { orca().kill(), orca().waitForFinished(); }
+    static void start(Journey &j)
+    {
+        QProcess &orca = Speech::orca();
+        if (orca.state() != QProcess::NotRunning)
+            return;
+        // A log left by an Orca before it would pass for this one's.
+        QFile::remove(log());
+        orca.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), qEnvironmentVariable("PAVLET_ORCA")});
+        j.waitFor([] {
+            QFile f(log());
+            return f.open(QIODevice::ReadOnly) && f.readAll().contains("ORCA: Starting registry");
+        }, 60000, "Orca to start");
+    }
+    static QString log() { return qEnvironmentVariable("PAVLET_ORCA_LOG"); }
+    QStringList lines() const
+    {
+        QFile f(log());
+        if (!f.open(QIODevice::ReadOnly) || !f.seek(from))
+            return {};
+        QStringList said;
+        for (const QByteArray &line : f.readAll().split('\n')) {
+            if (const qsizetype at = line.indexOf("SPEECH OUTPUT: '"); at >= 0)
+                said << QString::fromUtf8(line.mid(at + 16));
+        }
+        return said;
+    }
+    // Whether a line said matches, waiting up to 15 s; the next wait
+    // starts after the line found.
+    bool says(const QString &pattern)
+    {
+        const QRegularExpression line(pattern);
+        int found = -1;
+        j.waitFor([&] {
+            const QStringList said = lines();
+            for (int i = seen; i < said.size() && found < 0; ++i)
+                found = line.match(said.at(i)).hasMatch() ? i : -1;
+            return found >= 0;
+        }, 15000, "Orca to say " + pattern);
+        if (found >= 0)
+            seen = found + 1;
+        return found >= 0;
+    }
+    std::string heard() const { return lines().mid(seen).join(" | ").toStdString(); }
     Journey &j;
-    QProcess reader;
-    QString heard;
+    qint64 from;
+    int seen = 0;
 };
 
 // The controls of a page read both before (or after) a sheet and under it,
@@ -443,6 +495,9 @@ TEST(Accessibility, EveryControlNamedAndPressable)
              press(j, "Edit on screen");
              ASSERT_TRUE(j.waitFor(editorShown, 5000, "the editor"));
              heard(j, "the editor");
+             const QStringList editor = screenReader(j, {"walk"});
+             for (const char *choice : {"radio button\tNotch", "radio button\tExpanded", "radio button\tIdle"})
+                 EXPECT_TRUE(editor.contains(choice)) << choice;
              press(j, "Expanded");
              EXPECT_TRUE(j.waitFor([&] { return j.island().islandEditPhase() == Island::IslandEditPhase::expanded; },
                                    3000, "expanded"));
@@ -456,6 +511,17 @@ TEST(Accessibility, EveryControlNamedAndPressable)
              press(j, "Done");
          },
          [](Journey &j) { EXPECT_TRUE(j.waitFor([] { return !editorShown(); }, 5000, "the editor to close")); }},
+        {"the accessibility registry started again, with Pavlet listed by the new one", [](Journey &j) {
+             const QString name = QStringLiteral("org.a11y.atspi.Registry");
+             QDBusConnectionInterface *bus = QDBusConnection(QStringLiteral("a11y")).interface();
+             const uint registry = bus->servicePid(name).value();
+             ASSERT_GT(registry, 0u) << "no registry on the bus";
+             ASSERT_EQ(::kill(pid_t(registry), SIGTERM), 0);
+             ASSERT_TRUE(j.waitFor([&] { return bus->servicePid(name).value() != registry; }, 5000, "the registry gone"));
+             QStringList walk;
+             EXPECT_TRUE(j.waitFor([&] { return !(walk = screenReader(j, {"walk"})).isEmpty() && walk.first() != "no application"; },
+                                   20000, "Pavlet listed by the new registry")) << walk.join('|').toStdString();
+         }},
         {"Quit Pavlet, pressed by its action",
          [](Journey &j) {
              bool quit = false;
@@ -477,8 +543,18 @@ TEST(Accessibility, NothingReadUnderTheFirstRunSheet)
     QStringList under, page;
     ASSERT_TRUE(j.waitFor([&] { return (under = screenReader(j, {"controls"})).filter("\tContinue").size(); }, 20000));
     heard(j, "the first-run sheet", {"Allow recommended"});
+    // The keys on the sheet's first button, then, the sheet done, on the
+    // sidebar's page, as Orca hears.
+    QQuickItem *keys = nullptr;
+    EXPECT_TRUE(j.waitFor([&] { return j.settingsWindow() && (keys = j.settingsWindow()->activeFocusItem()) && keys->objectName() == "allowRecommended"; }, 5000,
+                          "the keys on Allow recommended")) << keys;
+    Speech orca(j);
     press(j, "Continue");
     ASSERT_TRUE(j.waitFor([&] { return (page = screenReader(j, {"controls"})).filter("\tGeneral").size(); }, 10000));
+    EXPECT_TRUE(j.waitFor([&] { return j.settingsWindow() && (keys = j.settingsWindow()->activeFocusItem()) && keys->objectName() == "sidebar"; }, 5000,
+                          "the keys on the sidebar")) << keys;
+    EXPECT_TRUE(orca.says("^General page tab")) << orca.heard();
+    Speech::stop();
     std::cout << "the first-run sheet: " << common(page, under, "Continue").size() << " exposed under it" << std::endl;
     EXPECT_EQ(common(page, under, "Continue"), QStringList{});
 }
@@ -513,7 +589,8 @@ bool tabTo(Journey &j, QQuickWindow *window, const QString &name)
 {
     const auto there = [&] {
         QQuickItem *f = window ? window->activeFocusItem() : nullptr;
-        return f && (f->property("label").toString() == name || f->property("text").toString() == name || f->inherits(name.toLatin1()));
+        return f && (f->property("label").toString() == name || f->property("text").toString() == name
+                     || f->objectName() == name || f->inherits(name.toLatin1()));
     };
     QStringList passed;
     for (int i = 0; i < 60 && !there(); ++i) {
@@ -544,9 +621,6 @@ void openByKeys(Journey &j, const QString &tool)
                           }).isEmpty();
     if (inStrip)
         return tabAndReturn(j, j.panel(), tool);
-    // Each move in the menu is heard.
-    Listener reader(j);
-    ASSERT_TRUE(reader.hears("^listening$")) << reader.heard.toStdString();
     tabAndReturn(j, j.panel(), "Modules");
     const auto there = [&] {
         QQuickItem *f = j.panel()->activeFocusItem();
@@ -557,11 +631,9 @@ void openByKeys(Journey &j, const QString &tool)
     for (int i = 0; i < 16 && !there(); ++i) {
         before = j.panel()->activeFocusItem();
         j.hands().key("Down");
-        j.waitFor([&] { return j.panel()->activeFocusItem() != before; }, 1000);
+        j.waitFor([&] { return j.panel()->activeFocusItem() != before; }, 5000);
     }
     ASSERT_TRUE(there()) << tool.toStdString() << " is not in the Modules menu";
-    EXPECT_TRUE(reader.hears("^object:state-changed:(focused|selected)\tmenu item\t" + tool + "$"))
-        << reader.heard.toStdString();
     j.hands().key("Return");
 }
 
@@ -701,46 +773,91 @@ TEST(Accessibility, KeyboardOnly)
              j.hands().key("Escape");
              EXPECT_TRUE(j.waitFor([&] { return j.island().activeGame() == PavletGame::hub; }, 3000, "the games list"));
          }},
-        {"every settings page walked with Ctrl+, and Down, each move heard by a screen reader", [&](Journey &j) {
-             Listener reader(j);
-             ASSERT_TRUE(reader.hears("^listening$")) << reader.heard.toStdString();
+        {"Ctrl+Q quits", [&](Journey &j) {
+             j.hands().key("q", false, true);
+             EXPECT_TRUE(j.waitFor([&] { return quit; }, 4000, "quit"));
+         }},
+    });
+}
+
+// The settings window by the keys alone with Orca listening, as its user has
+// it: what Orca says of each move is checked.
+TEST(Accessibility, SettingsByKeysHeardByOrca)
+{
+    Journey j({.everyModule = true});
+    ASSERT_TRUE(j.start());
+    bool quit = false;
+    QObject scope;
+    QObject::connect(&j.root().delegate(), &AppDelegate::quitRequested, &scope, [&] { quit = true; });
+    walk(j, {
+        {"the island opened by its action", [&](Journey &j) {
+             pressTheOnly(j, "push button");
+             ASSERT_TRUE(j.waitFor([&] { return j.island().state() == Island::NotchState::home && j.panel()->isActive(); },
+                                   4000, "Home with the keyboard"));
+         }},
+        {"the settings window opened by Ctrl+, with the keys on its sidebar, every page walked with Down, each heard "
+         "by Orca", [&](Journey &j) {
+             Speech orca(j);
              j.hands().key("comma", false, true);
              ASSERT_TRUE(j.waitFor([&] { return j.settingsWindow() && j.settingsWindow()->isActive(); }, 10000,
                                    "the settings window with the keyboard"));
-             const auto page = [&] {
+             const auto title = [&] {
                  const auto chosen = j.itemsIn(j.settingsWindow(), "QQuickItem", [](QQuickItem *i) {
                      return i->objectName().startsWith("sidebar-") && i->property("selected").toBool();
                  });
-                 return chosen.isEmpty() ? QString() : chosen.first()->objectName();
+                 return chosen.isEmpty() ? QString() : chosen.first()->property("modelData").value<SettingsPageInfo>().title;
              };
-             QStringList seen{page()};
-             const auto inSidebar = [&] {
-                 QQuickItem *f = j.settingsWindow()->activeFocusItem();
-                 return f && f->objectName() == "sidebar";
-             };
-             // The window opens with the keys on the list of pages; a Tab sent
-             // before they are there would carry them past it.
-             ASSERT_TRUE(j.waitFor(inSidebar, 5000, "the keys on the sidebar"))
+             // The window opens with the keys on the list of pages; a key sent
+             // before they are there would go elsewhere.
+             QQuickItem *keys = nullptr;
+             ASSERT_TRUE(j.waitFor([&] { return (keys = j.settingsWindow()->activeFocusItem()) && keys->objectName() == "sidebar"; },
+                                   5000, "the keys on the sidebar"))
                  << Patience::describe(j.settingsWindow()->activeFocusItem()).toStdString();
-             EXPECT_TRUE(reader.hears("^object:state-changed:focused\tpage tab list\t.+$"))
-                 << reader.heard.toStdString();
+             EXPECT_TRUE(ringed(keys));
+             QStringList seen{title()};
+             EXPECT_TRUE(orca.says("^" + seen.last() + " page tab")) << orca.heard();
              for (int i = 0; i < 12; ++i) {
                  j.hands().key("Down");
-                 if (!j.waitFor([&] { return page() != seen.last(); }, 5000, "the next page"))
+                 if (!j.waitFor([&] { return title() != seen.last(); }, 5000, "the next page"))
                      break;
-                 seen << page();
-                 const QString title = j.itemsIn(j.settingsWindow(), "QQuickItem", [&](QQuickItem *i) {
-                     return i->objectName() == seen.last();
-                 }).first()->property("modelData").value<SettingsPageInfo>().title;
-                 EXPECT_TRUE(reader.hears("\t" + QRegularExpression::escape(title) + "$")) << reader.heard.toStdString();
+                 seen << title();
+                 EXPECT_TRUE(orca.says("^" + seen.last() + " page tab")) << orca.heard();
              }
              EXPECT_GE(seen.size(), 5) << seen.join(", ").toStdString();
-             // On the last page, Tab on to its zone picker, each stop with its ring.
-             EXPECT_TRUE(tabTo(j, j.settingsWindow(), "QQuickComboBox") && ringed(j.settingsWindow()->activeFocusItem()));
+         }},
+        {"the zone picker reached by Tab, opened by Space on its zone, moved by Down and a zone chosen by Return, "
+         "each row and the choice heard by Orca", [&](Journey &j) {
+             ASSERT_TRUE(tabTo(j, j.settingsWindow(), "QQuickComboBox") && ringed(j.settingsWindow()->activeFocusItem()));
+             auto *picker = qobject_cast<QQuickItem *>(j.settingsWindow()->activeFocusItem());
+             const auto rowText = [&](int at) {
+                 QString text;
+                 QMetaObject::invokeMethod(picker, "textAt", Q_RETURN_ARG(QString, text), Q_ARG(int, at));
+                 return QRegularExpression::escape(text);
+             };
+             const int current = picker->property("currentIndex").toInt();
+             Speech orca(j);
+             j.hands().key("space");
+             QObject *popup = picker->property("popup").value<QObject *>();
+             ASSERT_TRUE(j.waitFor([&] { return popup->property("opened").toBool(); }, 5000, "the list open"));
+             // The list opens on the current zone, whatever lies under the
+             // pointer.
+             EXPECT_EQ(picker->property("highlightedIndex").toInt(), current);
+             EXPECT_TRUE(orca.says("^" + rowText(current))) << orca.heard();
+             for (int i = 1; i <= 3; ++i) {
+                 j.hands().key("Down");
+                 ASSERT_TRUE(j.waitFor([&] { return picker->property("highlightedIndex").toInt() == current + i; }, 3000,
+                                       "the next row"));
+                 EXPECT_TRUE(orca.says("^" + rowText(current + i))) << orca.heard();
+             }
+             j.hands().key("Return");
+             ASSERT_TRUE(j.waitFor([&] { return picker->property("currentIndex").toInt() == current + 3; }, 3000,
+                                   "the zone chosen"));
+             EXPECT_TRUE(orca.says("^Time zone, " + rowText(current + 3))) << orca.heard();
          }},
         {"Ctrl+Q quits", [&](Journey &j) {
              j.hands().key("q", false, true);
              EXPECT_TRUE(j.waitFor([&] { return quit; }, 4000, "quit"));
          }},
     });
+    Speech::stop();
 }

@@ -16,15 +16,9 @@
 #                                      a reader has it: "states<TAB>…" (its
 #                                      states, sorted, space-separated) and
 #                                      "text<TAB>…" (its text, when it has one)
-#   accessibletree.py PID listen       "listening", then one line an event a
-#                                      screen reader follows the keyboard by
-#                                      (focus, selection, a name changed):
-#                                      "event<TAB>role<TAB>name", until killed
-#                                      (or after two minutes)
 import sys
 
 import pyatspi
-from gi.repository import GLib
 
 CONTROLS = {
     pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_TOGGLE_BUTTON, pyatspi.ROLE_CHECK_BOX, pyatspi.ROLE_RADIO_BUTTON,
@@ -65,29 +59,8 @@ def parent(app):
         return None
 
 
-def listen(pid):
-    def heard(event):
-        try:
-            if event.host_application.get_process_id() != pid:
-                return
-            if event.type.startswith("object:state-changed:") and not event.detail1:
-                return
-            print(f"{event.type}\t{event.source.getRoleName()}\t{event.source.name or ''}", flush=True)
-        except Exception:  # a node gone while its event was on the way
-            pass
-
-    pyatspi.Registry.registerEventListener(heard, "object:state-changed:focused", "object:state-changed:selected",
-                                           "object:property-change:accessible-name")
-    print("listening", flush=True)
-    GLib.timeout_add_seconds(120, lambda: pyatspi.Registry.stop())
-    pyatspi.Registry.start()
-    return 0
-
-
 def main():
     pid, command = int(sys.argv[1]), sys.argv[2]
-    if command == "listen":
-        return listen(pid)
     apps = [a for a in pyatspi.Registry.getDesktop(0) if a is not None and pid in (a.get_process_id(), parent(a))]
     if not apps:
         print("no application")

@@ -9,8 +9,8 @@
 # starving the tests beside them of N times the load. --screen gives the
 # screen's size in pixels, --scale the factor Qt draws at (QT_SCALE_FACTOR),
 # as a small screen set to larger text has it. --a11y adds the desktop's
-# accessibility bus, with the program's accessibility on, as a screen
-# reader's user has them; --a11y-off the bus alone, with the desktop's
+# accessibility bus, with the program's accessibility on and Orca
+# listening, as a screen reader's user has them; --a11y-off the bus alone, with the desktop's
 # accessibility switched off until a screen reader starts. Everything started here is stopped on the way out.
 # Usage: session.sh [--load|--load-share N] [--compositor] [--a11y|--a11y-off] [--screen WxH] [--scale F] program [gtest arguments]
 set -uo pipefail
@@ -64,7 +64,26 @@ if [ "$a11y" != 0 ]; then
     dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1 && break
     sleep 0.1
   done
-  [ "$a11y" = 1 ] && export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+  if [ "$a11y" = 1 ]; then
+    export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+    # A screen reader listening as its user has it, which the journeys start
+    # where they listen (PAVLET_ORCA): Orca, whose debug log holds what its
+    # user hears (its "SPEECH OUTPUT" lines), with its settings and dconf in
+    # our folder. Its lines go to the log as it writes them through a
+    # terminal (to a file it holds them back by the page); it runs in a
+    # process namespace of its own, as it will not start beside another Orca
+    # of the same user, and all it started ends with it. Its speech server
+    # and braille display stay off: without a sound device the server fails
+    # and holds up each line, and none is needed to know what it says.
+    export PAVLET_ORCA_LOG="$work/orca.debug"
+    orcaEnv="env XDG_RUNTIME_DIR='$work/a11y' HOME='$work/a11y' XDG_CONFIG_HOME='$work/a11y/config'"
+    env XDG_RUNTIME_DIR="$work/a11y" HOME="$work/a11y" /usr/libexec/dconf-service >"$work/dconf.log" 2>&1 &
+    pids+=($!)
+    ns="unshare --pid --fork --kill-child --mount-proc"
+    $ns true 2>/dev/null || ns=""
+    export PAVLET_ORCA="exec $orcaEnv $ns script -qfec \"orca --disable=speech --disable=braille --debug-file=/dev/tty \
+-u '$work/a11y/orca'\" '$PAVLET_ORCA_LOG' >'$work/orca.log' 2>&1"
+  fi
 fi
 if [ "$load" = 1 ]; then
   # Busy loops that end by themselves should this script be killed.
@@ -81,5 +100,7 @@ journeys=$!
 pids=("$journeys" "${pids[@]}")
 wait "$journeys"
 status=$?
+# What the journeys started and left (the screen reader) ends with them.
+kill -- -"$journeys" 2>/dev/null
 [ "$status" = 0 ] || dumplogs
 exit "$status"

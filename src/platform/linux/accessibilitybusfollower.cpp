@@ -1,9 +1,11 @@
 #include "platform/linux/accessibilitybusfollower.h"
 
+#include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QDBusServiceWatcher>
 #include <QGuiApplication>
 #include <QtGui/private/dbusconnection_p.h>
 #include <QtGui/private/qguiapplication_p.h>
@@ -14,6 +16,15 @@ namespace {
 
 const QString busService = QStringLiteral("org.a11y.Bus");
 const QString busPath = QStringLiteral("/org/a11y/bus");
+const QString registryService = QStringLiteral("org.a11y.atspi.Registry");
+const QString rootPath = QStringLiteral("/org/a11y/atspi/accessible/root");
+
+// The bridge's own connection to the accessibility bus, by the name Qt
+// gives it.
+QDBusConnection accessibilityBus()
+{
+    return QDBusConnection(QStringLiteral("a11y"));
+}
 
 // Qt's bridge to the accessibility bus keeps its link to that bus to itself.
 // An explicit instantiation may name a private member: this one hands out
@@ -55,6 +66,56 @@ AccessibilityBusFollower::AccessibilityBusFollower(QObject *parent) : QObject(pa
         const QDBusPendingReply<QVariantMap> now = *call;
         if (!now.isError())
             learn(now.value());
+    });
+    QSpiAccessibleBridge *spi = bridge();
+    if (DBusConnection *link = spi ? spi->*linkMember() : nullptr) {
+        connect(link, SIGNAL(enabledChanged(bool)), this, SLOT(followRegistry()));
+        followRegistry();
+    }
+}
+
+void AccessibilityBusFollower::followRegistry()
+{
+    QDBusConnection bus = accessibilityBus();
+    if (m_followingRegistry || !bus.isConnected())
+        return;
+    m_followingRegistry = true;
+    auto *watcher = new QDBusServiceWatcher(registryService, bus, QDBusServiceWatcher::WatchForOwnerChange, this);
+    connect(watcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
+            [this](const QString &, const QString &, const QString &owner) {
+        if (owner.isEmpty())
+            return;
+        // The first registry met is the one the bridge told of the program
+        // (or starts by telling it).
+        const bool again = !m_registry.isEmpty() && owner != m_registry;
+        m_registry = owner;
+        QSpiAccessibleBridge *spi = bridge();
+        if (!again || !spi || !spi->isActive())
+            return;
+        // As the bridge does at its start: the program's root, embedded in
+        // the registry's desktop.
+        QDBusMessage embed = QDBusMessage::createMethodCall(registryService, rootPath,
+                                                            QStringLiteral("org.a11y.atspi.Socket"),
+                                                            QStringLiteral("Embed"));
+        QDBusConnection bus = accessibilityBus();
+        QDBusArgument root;
+        root.beginStructure();
+        root << bus.baseService() << QDBusObjectPath(rootPath);
+        root.endStructure();
+        embed << QVariant::fromValue(root);
+        bus.asyncCall(embed);
+    });
+    // Who the registry is now, without waiting for the answer.
+    QDBusMessage ask = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+                                                      QStringLiteral("/org/freedesktop/DBus"),
+                                                      QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetNameOwner"));
+    ask << registryService;
+    auto *call = new QDBusPendingCallWatcher(bus.asyncCall(ask), this);
+    connect(call, &QDBusPendingCallWatcher::finished, this, [this, call] {
+        call->deleteLater();
+        const QDBusPendingReply<QString> owner = *call;
+        if (!owner.isError() && m_registry.isEmpty())
+            m_registry = owner.value();
     });
 }
 

@@ -10,7 +10,10 @@ namespace platform {
 // session bus) while the program runs. Qt reads the switch once, at start,
 // so a screen reader started later would never find the program; on each
 // change the bus announces, the program joins the accessibility bus (or
-// leaves it) as Qt would have at start. Nothing waits for the bus.
+// leaves it) as Qt would have at start. Qt also tells the bus's registry
+// of the program only once: a registry started again (after a crash, a
+// session's restart of it) would list every program but this one, so the
+// program tells each new registry of itself. Nothing waits for the bus.
 class AccessibilityBusFollower : public QObject
 {
     Q_OBJECT
@@ -19,6 +22,9 @@ public:
 
 private slots:
     void statusChanged(const QString &interface, const QVariantMap &changed, const QStringList &invalidated);
+    // The bridge's link to the accessibility bus is up: the registry on it
+    // is followed from now on.
+    void followRegistry();
 
 private:
     // Takes in the switches' values among these; whether there were any.
@@ -26,6 +32,10 @@ private:
     // The switches as last announced: either one on wants the bridge on.
     bool m_enabled = false;
     bool m_screenReader = false;
+    // The registry's name on the bus as the bridge met it, then as this
+    // last told it of the program; empty until known.
+    QString m_registry;
+    bool m_followingRegistry = false;
 };
 
 } // namespace platform

@@ -220,6 +220,12 @@ TEST_F(GameViewsTest, BlackjackStatusTotalsAndDouble)
     EXPECT_EQ(GameViews::blackjackTotalText(cards({1, 6}), false), "17");
     EXPECT_EQ(GameViews::blackjackTotalText(cards({1}), true), "11");
     EXPECT_EQ(GameViews::blackjackTotalText({}, false), "");
+    // What a reader hears of a deal: the hole card stays face down, and its
+    // total unsaid, until it turns.
+    EXPECT_EQ(GameViews::blackjackDrawText(cards({1, 13}), 0, false, false), "You draw Ace of hearts and King of hearts, 21");
+    EXPECT_EQ(GameViews::blackjackDrawText(cards({10, 12}), 0, true, true), "Dealer draws 10 of hearts and a card face down");
+    EXPECT_EQ(GameViews::blackjackDrawText(cards({10, 12, 2}), 2, true, false), "Dealer draws 2 of hearts, 22");
+    EXPECT_EQ(GameViews::blackjackHoleText(cards({10, 12})), "Dealer turns Queen of hearts, 20");
     EXPECT_TRUE(GameViews::blackjackCardHidden(1, true));
     EXPECT_FALSE(GameViews::blackjackCardHidden(0, true));
     EXPECT_FALSE(GameViews::blackjackCardHidden(1, false));
@@ -260,6 +266,14 @@ TEST(GameViewsRulesTest, WordGameTilesKeysAndButton)
     EXPECT_EQ(GameViews::wordleScore(3, 7), "3/7");
     EXPECT_EQ(GameViews::wordleTileText(QVariant::fromValue(WordleTile::typed("q"))), "Q");
     EXPECT_EQ(GameViews::wordleTileText(QVariant::fromValue(WordleTile{})), "");
+    QVariantList row;
+    for (const auto &[letter, mark] : {std::pair{"c", WordleMark::correct}, {"r", WordleMark::absent},
+                                       {"a", WordleMark::present}, {"n", WordleMark::absent}, {"e", WordleMark::correct}})
+        row << QVariant::fromValue(WordleTile::scored(letter, mark));
+    EXPECT_EQ(GameViews::wordleRowText(row, 0),
+              "CRANE: C in place, R not in the word, A elsewhere, N not in the word, E in place");
+    row[4] = QVariant::fromValue(WordleTile::typed("e"));
+    EXPECT_EQ(GameViews::wordleRowText(row, 0), "") << "a row not scored yet";
     EXPECT_EQ(GameViews::wordleTileFill(QVariant::fromValue(WordleTile::scored("a", WordleMark::present))),
               QColor::fromRgbF(0.71f, 0.62f, 0.23f));
     EXPECT_NEAR(GameViews::wordleTileFill(QVariant::fromValue(WordleTile::typed("a"))).alphaF(), 0.14, 0.001);
