@@ -757,6 +757,14 @@ void X11IslandWindowHints::askBack()
     const xcb_window_t w = xcb_window_t(m_followed->winId());
     if (windowManagerRunning()) {
         askForKeyboard(m_followed);
+        // A window manager that counts the window active already passes
+        // over the request, though it has left the focus on a window of its
+        // own (xfwm4, as a window of ours goes): the focus follows its word.
+        const xcb_window_t focus = inputFocus();
+        if (activeWindow() == w && viewable(w) && !ours(focus) && client(focus) == XCB_WINDOW_NONE) {
+            xcb_set_input_focus(m_conn.get(), XCB_INPUT_FOCUS_PARENT, w, XCB_CURRENT_TIME);
+            xcb_flush(m_conn.get());
+        }
     } else if (viewable(w)) {
         // Qt's own request bears the time of the last event it read, and the
         // server drops it when the focus changed later than that (a dialog
