@@ -202,7 +202,7 @@ X11IslandWindowHints::~X11IslandWindowHints()
         QCoreApplication::instance()->removeNativeEventFilter(this);
 }
 
-void X11IslandWindowHints::keepOnTop(QWindow *window, std::function<QWindow *()> allowedAbove,
+void X11IslandWindowHints::keepOnTop(QWindow *window, std::function<QList<QWindow *>()> allowedAbove,
                                      std::function<void()> raise)
 {
     // The root's events reach only the connection that asked for them.
@@ -214,6 +214,37 @@ void X11IslandWindowHints::keepOnTop(QWindow *window, std::function<QWindow *()>
     m_raise = std::move(raise);
     if (first)
         listenToRoot();
+}
+
+void X11IslandWindowHints::standOverIsland(QWindow *window, bool over)
+{
+    if (!window || !window->handle() || !onQtsConnection())
+        return;
+    xcb_connection_t *c = m_conn.get();
+    const xcb_window_t w = xcb_window_t(window->winId());
+    // WM_HINTS: nine words, the group's leader last, its flag 1 << 6.
+    constexpr quint32 groupFlag = 1u << 6;
+    quint32 hints[9] = {};
+    if (auto *r = xcb_get_property_reply(c, xcb_get_property(c, 0, w, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 0, 9),
+                                         nullptr)) {
+        if (r->type == XCB_ATOM_WM_HINTS && r->format == 32)
+            std::memcpy(hints, xcb_get_property_value(r),
+                        std::min<size_t>(sizeof hints, size_t(xcb_get_property_value_length(r))));
+        std::free(r);
+    }
+    // A group of its own, or back in the one the program's leader heads.
+    xcb_window_t leader = XCB_WINDOW_NONE;
+    if (!over) {
+        auto *r = xcb_get_property_reply(
+            c, xcb_get_property(c, 0, w, atom(c, "WM_CLIENT_LEADER"), XCB_ATOM_WINDOW, 0, 1), nullptr);
+        if (r && r->type == XCB_ATOM_WINDOW && xcb_get_property_value_length(r) == 4)
+            std::memcpy(&leader, xcb_get_property_value(r), 4);
+        std::free(r);
+    }
+    hints[8] = over ? w : leader;
+    hints[0] = hints[8] != XCB_WINDOW_NONE ? hints[0] | groupFlag : hints[0] & ~groupFlag;
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32, 9, hints);
+    xcb_flush(c);
 }
 
 void X11IslandWindowHints::listenToRoot()
@@ -390,8 +421,11 @@ bool X11IslandWindowHints::covered()
 {
     xcb_connection_t *c = m_conn.get();
     const xcb_window_t own = topLevel(m_onTop);
-    QWindow *partner = m_allowedAbove ? m_allowedAbove() : nullptr;
-    const xcb_window_t allowed = partner && partner->isVisible() ? topLevel(partner) : xcb_window_t(XCB_WINDOW_NONE);
+    QList<xcb_window_t> allowed;
+    for (QWindow *partner : m_allowedAbove ? m_allowedAbove() : QList<QWindow *>()) {
+        if (partner && partner->isVisible())
+            allowed.append(topLevel(partner));
+    }
     xcb_query_tree_reply_t *tree = xcb_query_tree_reply(c, xcb_query_tree(c, m_conn.root()), nullptr);
     if (!tree || own == XCB_WINDOW_NONE) {
         std::free(tree);
@@ -402,7 +436,7 @@ bool X11IslandWindowHints::covered()
     for (int i = xcb_query_tree_children_length(tree) - 1; i >= 0 && !above; --i) {
         if (children[i] == own)
             break;
-        if (children[i] == allowed)
+        if (allowed.contains(children[i]))
             continue;
         if (auto *a = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, children[i]), nullptr)) {
             above = a->map_state == XCB_MAP_STATE_VIEWABLE && !a->override_redirect;
