@@ -74,6 +74,7 @@ public:
     // about to let go of the keyboard for it: where nothing else gives the
     // keyboard to the window pressed (no window manager runs), the release
     // hands it to that window, not back to the one noted when window took it.
+    // So too for a press just after window let it go to nobody.
     virtual void pressedElsewhere(QWindow *window, const QPoint &at) { Q_UNUSED(window) Q_UNUSED(at) }
     // After Qt's own request: asks once more for window to get the
     // keyboard, as the user's own choice does (a pager's request), which a

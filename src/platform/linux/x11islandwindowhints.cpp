@@ -567,6 +567,7 @@ void X11IslandWindowHints::keyboardTaken(QWindow *window)
     // A window of ours takes it anew: a hand-back still waiting is void.
     m_handBackTo = XCB_WINDOW_NONE;
     m_parkedOn = XCB_WINDOW_NONE;
+    m_parkedNowhere = false;
     if (window == m_followed && !m_following) {
         // Moves from here on count.
         m_following = true;
@@ -656,6 +657,14 @@ void X11IslandWindowHints::pressedElsewhere(QWindow *window, const QPoint &at)
     m_pressedFor = xcb_window_t(window->winId());
     m_pressedAt = at;
     m_pressedSince.start();
+    // Without a window manager, keys let go to nobody (the pointer left
+    // Home before the press) go to the window pressed.
+    if (std::exchange(m_parkedNowhere, false) && inputFocus() == XCB_WINDOW_NONE && !windowManagerRunning()) {
+        if (const xcb_window_t chosen = othersWindowAt(at); chosen != XCB_WINDOW_NONE) {
+            xcb_set_input_focus(m_conn.get(), XCB_INPUT_FOCUS_POINTER_ROOT, chosen, XCB_CURRENT_TIME);
+            xcb_flush(m_conn.get());
+        }
+    }
 }
 
 xcb_window_t X11IslandWindowHints::othersWindowAt(const QPoint &at) const
@@ -922,6 +931,7 @@ void X11IslandWindowHints::park(xcb_window_t letting)
     // window: none gets it.
     xcb_set_input_focus(c, XCB_INPUT_FOCUS_NONE, XCB_NONE, XCB_CURRENT_TIME);
     m_parkedOn = windowManagerRunning() ? otherWindow(letting) : xcb_window_t(XCB_WINDOW_NONE);
+    m_parkedNowhere = m_parkedOn == XCB_WINDOW_NONE;
     if (m_parkedOn != XCB_WINDOW_NONE)
         activate(m_parkedOn, letting);
 }

@@ -163,8 +163,10 @@ private:
     xcb_window_t m_handBackTo = XCB_WINDOW_NONE;
     xcb_window_t m_handBackFrom = XCB_WINDOW_NONE;
     QElapsedTimer m_handBackSince;
-    // Where the keyboard went when it had nobody to go back to.
+    // Where the keyboard went when it had nobody to go back to; whether it
+    // went to none, until the next press.
     xcb_window_t m_parkedOn = XCB_WINDOW_NONE;
+    bool m_parkedNowhere = false;
     // A press outside a window of ours that is about to let the keyboard
     // go, and where it landed.
     xcb_window_t m_pressedFor = XCB_WINDOW_NONE;
