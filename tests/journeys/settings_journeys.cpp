@@ -38,13 +38,10 @@ namespace {
 bool stackedAbove(const QWindow *upper, const QWindow *lower)
 {
     Display *x = XOpenDisplay(nullptr);
-    if (!x)
-        return false;
     const Window root = DefaultRootWindow(x);
     const auto children = [&](Window w, Window &parent) {
         Window r = 0, *list = nullptr;
-        unsigned int n = 0;
-        parent = 0;
+        unsigned int n = parent = 0;
         XQueryTree(x, w, &r, &parent, &list, &n);
         QList<Window> all(list, list + n);
         XFree(list);
@@ -61,7 +58,6 @@ bool stackedAbove(const QWindow *upper, const QWindow *lower)
     XCloseDisplay(x);
     return low >= 0 && up > low;
 }
-
 
 QString autostartEntry()
 {
@@ -925,8 +921,9 @@ TEST(SettingsNotch, TheKeyboardsPlaceStaysInSight)
              ASSERT_TRUE(j.waitFor([&] { return j.settingsWindow() && j.settingsWindow()->isActive(); }, 8000, "the window"));
              const QRect frame = j.frameOnServer(j.settingsWindow()), home = j.root().delegate().notch()->openFrame();
              ASSERT_FALSE(home.isEmpty()) << "Home closed";
-             if (QRect(XInput::fromDevice(frame.topLeft()), XInput::fromDevice(frame.bottomRight())).intersects(home))
+             if (QRect(XInput::fromDevice(frame.topLeft()), XInput::fromDevice(frame.bottomRight())).intersects(home)) {
                  EXPECT_TRUE(j.waitFor([&] { return stackedAbove(j.settingsWindow(), j.panel()); }, 3000, "over Home"));
+             }
          }},
     });
 }
