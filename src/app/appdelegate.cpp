@@ -111,6 +111,7 @@ void AppDelegate::openSettings()
         window->requestActivate();
         if (m_parts.activation)
             m_parts.activation->activate();
+        emit settingsBroughtForward();
     }
     keepIslandInFront();
 }

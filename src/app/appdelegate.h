@@ -61,6 +61,8 @@ public:
 signals:
     // Asked for the settings window while none exists.
     void settingsRequested();
+    // The settings window that exists was shown and brought forward.
+    void settingsBroughtForward();
     void beginIslandEditRequested();
     // At quit: an edit still running ends (its answer comes back at once).
     void finishIslandEditRequested();

@@ -347,6 +347,22 @@ void CompositionRoot::connectSettingsWindow()
                      &SettingsWindowController::show);
     QObject::connect(m_settingsWindow.get(), &SettingsWindowController::quitRequested, m_delegate.get(),
                      &AppDelegate::quitRequested);
+    // Where it has to stand over the open island, the island lets it.
+    QObject::connect(m_settingsWindow.get(), &SettingsWindowController::overIslandChanged, delegate,
+                     [delegate, hints = m_platform.windowHints](QWindow *window, bool over) {
+                         if (!delegate->notch())
+                             return;
+                         if (hints)
+                             hints->standOverIsland(window, over);
+                         delegate->notch()->panel()->setStackedAbove(window, over);
+                         if (over)
+                             delegate->notch()->panel()->bringToFront();
+                     });
+    QObject::connect(m_delegate.get(), &AppDelegate::settingsBroughtForward, m_settingsWindow.get(),
+                     &SettingsWindowController::broughtForward);
+    // Once the island's frame has followed its state.
+    QObject::connect(m_island.get(), &NotchViewModel::stateChanged, m_settingsWindow.get(),
+                     &SettingsWindowController::restack, Qt::QueuedConnection);
 }
 
 void CompositionRoot::connectIslandEditor()

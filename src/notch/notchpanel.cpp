@@ -51,7 +51,15 @@ void NotchPanel::exposeEvent(QExposeEvent *event)
     if (isExposed() && !m_mappedHinted && m_hints) {
         m_mappedHinted = true;
         m_hints->apply(this, true);
-        m_hints->keepOnTop(this, [this] { return m_stackedAbove.data(); }, [this] { bringToFront(); });
+        m_hints->keepOnTop(
+            this,
+            [this] {
+                QList<QWindow *> above;
+                for (const QPointer<QWindow> &w : std::as_const(m_stackedAbove))
+                    above.append(w.data());
+                return above;
+            },
+            [this] { bringToFront(); });
     }
 }
 
@@ -165,8 +173,17 @@ void NotchPanel::bringToFront()
     if (m_stackedBelow && m_stackedBelow->isVisible())
         m_stackedBelow->raise();
     raise();
-    if (m_stackedAbove && m_stackedAbove->isVisible())
-        m_stackedAbove->raise();
+    for (const QPointer<QWindow> &above : std::as_const(m_stackedAbove)) {
+        if (above && above->isVisible())
+            above->raise();
+    }
+}
+
+void NotchPanel::setStackedAbove(QWindow *window, bool over)
+{
+    m_stackedAbove.removeIf([window](const QPointer<QWindow> &w) { return !w || w == window; });
+    if (window && over)
+        m_stackedAbove.append(window);
 }
 
 void NotchPanel::setAcceptsFocus(bool accepts)

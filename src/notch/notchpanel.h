@@ -68,10 +68,12 @@ public:
     void setOutline(double cornerRadius, bool floating);
 
     // Windows that stand right under and over the island whenever it comes
-    // to the front (the island editor's shade and its controls).
+    // to the front: the island editor's shade under it; its controls, and
+    // the settings window while it stands over the open island, above it.
+    // over false takes a window out of those above.
     void setStackedBelow(QWindow *window) { m_stackedBelow = window; }
-    void setStackedAbove(QWindow *window) { m_stackedAbove = window; }
-    // Raises the island over other windows, keeping those two in place.
+    void setStackedAbove(QWindow *window, bool over = true);
+    // Raises the island over other windows, keeping those in place.
     void bringToFront();
 
     // From Home on the island takes the keyboard.
@@ -158,6 +160,6 @@ private:
     QPointer<QObject> m_panelsAhead;
     bool m_panelsAheadAsked = false;
     QPointer<QWindow> m_stackedBelow;
-    QPointer<QWindow> m_stackedAbove;
+    QList<QPointer<QWindow>> m_stackedAbove;
     FileDropTarget *m_dropTarget = nullptr;
 };

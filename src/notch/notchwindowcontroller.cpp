@@ -339,6 +339,9 @@ void NotchWindowController::handleClick(qint64 eventTime, bool local, std::optio
             m_parts.hints->pressedElsewhere(m_panel.get(), *at);
         // A click in a card's dialog lands outside the island too.
         emit collapseRequested();
+    } else if (m_inputs.state == NotchState::collapsed && at && m_parts.hints) {
+        // Home closed as the pointer left for the window pressed now.
+        m_parts.hints->pressedElsewhere(m_panel.get(), *at);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QtGlobal>
 
 #include <functional>
@@ -73,6 +74,7 @@ public:
     // about to let go of the keyboard for it: where nothing else gives the
     // keyboard to the window pressed (no window manager runs), the release
     // hands it to that window, not back to the one noted when window took it.
+    // So too for a press just after window let it go to nobody.
     virtual void pressedElsewhere(QWindow *window, const QPoint &at) { Q_UNUSED(window) Q_UNUSED(at) }
     // After Qt's own request: asks once more for window to get the
     // keyboard, as the user's own choice does (a pager's request), which a
@@ -97,11 +99,19 @@ public:
     // the desktop with the island (the on-screen editor's): out of the task
     // bar and the pager, as the island is.
     virtual void keepOffTaskBar(QWindow *window) { Q_UNUSED(window) }
+    // While over: window, another of the program's that the island lets
+    // stand over it (keepOnTop()'s allowedAbove), can be raised over the
+    // island, which window managers that keep the island over the rest of
+    // the program's windows (xfwm4) would not let it; over false ends that.
+    // Once window is shown, and after any change of its flags.
+    virtual void standOverIsland(QWindow *window, bool over) { Q_UNUSED(window) Q_UNUSED(over) }
     // Once the window is on screen: whenever the stacking of the screen's
     // windows changes (a dock or another window of the program comes over
-    // it, with or without a window manager) and a window other than
-    // `allowedAbove` (may be null) covers it, `raise` puts it back on top.
-    virtual void keepOnTop(QWindow *window, std::function<QWindow *()> allowedAbove, std::function<void()> raise)
+    // it, with or without a window manager) and a window other than those
+    // `allowedAbove` gives (the program's own, stacked over it on purpose)
+    // covers it, `raise` puts it back on top.
+    virtual void keepOnTop(QWindow *window, std::function<QList<QWindow *>()> allowedAbove,
+                           std::function<void()> raise)
     {
         Q_UNUSED(window) Q_UNUSED(allowedAbove) Q_UNUSED(raise)
     }

@@ -167,6 +167,27 @@ void SettingsWindowController::buildWindow()
     m_window->resize(ContentSize);
     m_window->setColor(Qt::black);
     m_window->installEventFilter(this);
+    connect(m_window.get(), &QWindow::visibleChanged, this, &SettingsWindowController::restack);
+    connect(m_window.get(), &QWindow::xChanged, this, &SettingsWindowController::restack);
+    connect(m_window.get(), &QWindow::yChanged, this, &SettingsWindowController::restack);
+}
+
+void SettingsWindowController::stackOverIsland(bool opening)
+{
+    const QRect open = m_parts.openIsland ? m_parts.openIsland() : QRect();
+    const bool over = (opening || m_overIsland) && m_window && m_window->isVisible()
+        && m_window->frameGeometry().intersects(open);
+    if (over == m_overIsland)
+        return;
+    m_overIsland = over;
+    if (!m_window)
+        return;
+    // In the window manager's layer of windows kept above (the island's),
+    // and raised over the island there.
+    m_window->setFlag(Qt::WindowStaysOnTopHint, over);
+    emit overIslandChanged(m_window.get(), over);
+    if (over)
+        m_window->raise();
 }
 
 QVariantMap SettingsWindowController::rootProperties() const
@@ -304,6 +325,7 @@ void SettingsWindowController::show()
     centerWindowOnScreen(m_window.get(), m_parts.screens, m_parts.island ? m_parts.island() : QRect(),
                          m_parts.openIsland ? m_parts.openIsland() : QRect());
     m_window->show();
+    stackOverIsland(true);
     m_window->raise();
     m_window->requestActivate();
     if (m_parts.activation)

@@ -118,7 +118,8 @@ public:
     // (Home; openIsland is where it stands), the free area is the one below
     // it or beside it that shows the most of the window, where that holds
     // at least half the smallest window: the open island, which stays above
-    // other windows, hides none of it then.
+    // other windows, hides none of it then. Without such room the window
+    // stands over the island (overIslandChanged()).
     struct Placement {
         QRect geometry;
         QSize minimum;
@@ -133,9 +134,21 @@ public:
     static void centerWindowOnScreen(QWindow *window, const platform::IScreenProvider *screens,
                                      const QRect &island = {}, const QRect &openIsland = {});
 
+    // The window shown over the open island (from Home on a small screen)
+    // stays over it while its frame overlaps the island, and goes back
+    // among the other windows once it does not: called as the island opens
+    // and closes; the window's own hiding and moves call it too.
+    void restack() { stackOverIsland(false); }
+    // The window, shown or brought forward anew (by show() or the shell),
+    // goes over the open island where it overlaps it.
+    void broughtForward() { stackOverIsland(true); }
+
 signals:
     // The window was closed by the user.
     void closed();
+    // The window stands over the open island from now on, or no longer:
+    // the island lets it stay above it meanwhile.
+    void overIslandChanged(QWindow *window, bool over);
     // "Quit Pavlet" was pressed.
     void quitRequested();
 
@@ -152,6 +165,8 @@ private:
     void adoptRoot(QObject *object, const QString &error);
     void aheadCompiled();
     void aheadCreated();
+    // opening: see broughtForward().
+    void stackOverIsland(bool opening);
 
     Parts m_parts;
     std::unique_ptr<SettingsNavigation> m_navigation;
@@ -165,6 +180,7 @@ private:
     std::unique_ptr<SliceIncubation> m_incubation;
     std::unique_ptr<QQuickWindow> m_window;
     QPointer<QQuickItem> m_root;
+    bool m_overIsland = false;
     std::unique_ptr<QQmlComponent> m_aheadComponent;
     std::unique_ptr<RootIncubator> m_aheadIncubator;
 };

@@ -29,8 +29,35 @@
 #include <optional>
 #include <sys/syscall.h>
 #include <unistd.h>
+#include <X11/Xlib.h>
 
 namespace {
+
+// Whether the X server stacks upper's top-level window (the window
+// manager's frame around it) above lower's.
+bool stackedAbove(const QWindow *upper, const QWindow *lower)
+{
+    Display *x = XOpenDisplay(nullptr);
+    const Window root = DefaultRootWindow(x);
+    const auto children = [&](Window w, Window &parent) {
+        Window r = 0, *list = nullptr;
+        unsigned int n = parent = 0;
+        XQueryTree(x, w, &r, &parent, &list, &n);
+        QList<Window> all(list, list + n);
+        XFree(list);
+        return all; // bottom to top
+    };
+    const auto topLevel = [&](Window w) {
+        for (Window parent = 0; children(w, parent), parent && parent != root;)
+            w = parent;
+        return w;
+    };
+    Window none = 0;
+    const QList<Window> stack = children(root, none);
+    const qsizetype up = stack.indexOf(topLevel(upper->winId())), low = stack.indexOf(topLevel(lower->winId()));
+    XCloseDisplay(x);
+    return low >= 0 && up > low;
+}
 
 QString autostartEntry()
 {
@@ -881,6 +908,22 @@ TEST(SettingsNotch, TheKeyboardsPlaceStaysInSight)
              j.waitFor([&] { return !page->property("moving").toBool(); }, 3000, "the page to rest");
              for (int i = 0; i < 6; ++i)
                  tabInSight(j, false, QStringLiteral("Modules, Tab %1").arg(i + 1));
+         }},
+        // Home stays open behind Ctrl+,; without room beside or below it (a
+        // small screen), the window stands over it.
+        {"Ctrl+W, then Ctrl+, on Home", [](Journey &j) {
+             j.hands().key("w", false, true);
+             ASSERT_TRUE(j.waitFor([&] { return !j.settingsWindow(); }, 5000, "the window to close"));
+             ASSERT_TRUE(j.openHome());
+             j.hands().key("comma", false, true);
+         },
+         [](Journey &j) {
+             ASSERT_TRUE(j.waitFor([&] { return j.settingsWindow() && j.settingsWindow()->isActive(); }, 8000, "the window"));
+             const QRect frame = j.frameOnServer(j.settingsWindow()), home = j.root().delegate().notch()->openFrame();
+             ASSERT_FALSE(home.isEmpty()) << "Home closed";
+             if (QRect(XInput::fromDevice(frame.topLeft()), XInput::fromDevice(frame.bottomRight())).intersects(home)) {
+                 EXPECT_TRUE(j.waitFor([&] { return stackedAbove(j.settingsWindow(), j.panel()); }, 3000, "over Home"));
+             }
          }},
     });
 }

@@ -202,7 +202,7 @@ X11IslandWindowHints::~X11IslandWindowHints()
         QCoreApplication::instance()->removeNativeEventFilter(this);
 }
 
-void X11IslandWindowHints::keepOnTop(QWindow *window, std::function<QWindow *()> allowedAbove,
+void X11IslandWindowHints::keepOnTop(QWindow *window, std::function<QList<QWindow *>()> allowedAbove,
                                      std::function<void()> raise)
 {
     // The root's events reach only the connection that asked for them.
@@ -214,6 +214,37 @@ void X11IslandWindowHints::keepOnTop(QWindow *window, std::function<QWindow *()>
     m_raise = std::move(raise);
     if (first)
         listenToRoot();
+}
+
+void X11IslandWindowHints::standOverIsland(QWindow *window, bool over)
+{
+    if (!window || !window->handle() || !onQtsConnection())
+        return;
+    xcb_connection_t *c = m_conn.get();
+    const xcb_window_t w = xcb_window_t(window->winId());
+    // WM_HINTS: nine words, the group's leader last, its flag 1 << 6.
+    constexpr quint32 groupFlag = 1u << 6;
+    quint32 hints[9] = {};
+    if (auto *r = xcb_get_property_reply(c, xcb_get_property(c, 0, w, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 0, 9),
+                                         nullptr)) {
+        if (r->type == XCB_ATOM_WM_HINTS && r->format == 32)
+            std::memcpy(hints, xcb_get_property_value(r),
+                        std::min<size_t>(sizeof hints, size_t(xcb_get_property_value_length(r))));
+        std::free(r);
+    }
+    // A group of its own, or back in the one the program's leader heads.
+    xcb_window_t leader = XCB_WINDOW_NONE;
+    if (!over) {
+        auto *r = xcb_get_property_reply(
+            c, xcb_get_property(c, 0, w, atom(c, "WM_CLIENT_LEADER"), XCB_ATOM_WINDOW, 0, 1), nullptr);
+        if (r && r->type == XCB_ATOM_WINDOW && xcb_get_property_value_length(r) == 4)
+            std::memcpy(&leader, xcb_get_property_value(r), 4);
+        std::free(r);
+    }
+    hints[8] = over ? w : leader;
+    hints[0] = hints[8] != XCB_WINDOW_NONE ? hints[0] | groupFlag : hints[0] & ~groupFlag;
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32, 9, hints);
+    xcb_flush(c);
 }
 
 void X11IslandWindowHints::listenToRoot()
@@ -390,8 +421,11 @@ bool X11IslandWindowHints::covered()
 {
     xcb_connection_t *c = m_conn.get();
     const xcb_window_t own = topLevel(m_onTop);
-    QWindow *partner = m_allowedAbove ? m_allowedAbove() : nullptr;
-    const xcb_window_t allowed = partner && partner->isVisible() ? topLevel(partner) : xcb_window_t(XCB_WINDOW_NONE);
+    QList<xcb_window_t> allowed;
+    for (QWindow *partner : m_allowedAbove ? m_allowedAbove() : QList<QWindow *>()) {
+        if (partner && partner->isVisible())
+            allowed.append(topLevel(partner));
+    }
     xcb_query_tree_reply_t *tree = xcb_query_tree_reply(c, xcb_query_tree(c, m_conn.root()), nullptr);
     if (!tree || own == XCB_WINDOW_NONE) {
         std::free(tree);
@@ -402,7 +436,7 @@ bool X11IslandWindowHints::covered()
     for (int i = xcb_query_tree_children_length(tree) - 1; i >= 0 && !above; --i) {
         if (children[i] == own)
             break;
-        if (children[i] == allowed)
+        if (allowed.contains(children[i]))
             continue;
         if (auto *a = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, children[i]), nullptr)) {
             above = a->map_state == XCB_MAP_STATE_VIEWABLE && !a->override_redirect;
@@ -533,6 +567,7 @@ void X11IslandWindowHints::keyboardTaken(QWindow *window)
     // A window of ours takes it anew: a hand-back still waiting is void.
     m_handBackTo = XCB_WINDOW_NONE;
     m_parkedOn = XCB_WINDOW_NONE;
+    m_parkedNowhere = false;
     if (window == m_followed && !m_following) {
         // Moves from here on count.
         m_following = true;
@@ -622,6 +657,14 @@ void X11IslandWindowHints::pressedElsewhere(QWindow *window, const QPoint &at)
     m_pressedFor = xcb_window_t(window->winId());
     m_pressedAt = at;
     m_pressedSince.start();
+    // Without a window manager, keys let go to nobody (the pointer left
+    // Home before the press) go to the window pressed.
+    if (std::exchange(m_parkedNowhere, false) && inputFocus() == XCB_WINDOW_NONE && !windowManagerRunning()) {
+        if (const xcb_window_t chosen = othersWindowAt(at); chosen != XCB_WINDOW_NONE) {
+            xcb_set_input_focus(m_conn.get(), XCB_INPUT_FOCUS_POINTER_ROOT, chosen, XCB_CURRENT_TIME);
+            xcb_flush(m_conn.get());
+        }
+    }
 }
 
 xcb_window_t X11IslandWindowHints::othersWindowAt(const QPoint &at) const
@@ -757,6 +800,14 @@ void X11IslandWindowHints::askBack()
     const xcb_window_t w = xcb_window_t(m_followed->winId());
     if (windowManagerRunning()) {
         askForKeyboard(m_followed);
+        // A window manager that counts the window active already passes
+        // over the request, though it has left the focus on a window of its
+        // own (xfwm4, as a window of ours goes): the focus follows its word.
+        const xcb_window_t focus = inputFocus();
+        if (activeWindow() == w && viewable(w) && !ours(focus) && client(focus) == XCB_WINDOW_NONE) {
+            xcb_set_input_focus(m_conn.get(), XCB_INPUT_FOCUS_PARENT, w, XCB_CURRENT_TIME);
+            xcb_flush(m_conn.get());
+        }
     } else if (viewable(w)) {
         // Qt's own request bears the time of the last event it read, and the
         // server drops it when the focus changed later than that (a dialog
@@ -880,6 +931,7 @@ void X11IslandWindowHints::park(xcb_window_t letting)
     // window: none gets it.
     xcb_set_input_focus(c, XCB_INPUT_FOCUS_NONE, XCB_NONE, XCB_CURRENT_TIME);
     m_parkedOn = windowManagerRunning() ? otherWindow(letting) : xcb_window_t(XCB_WINDOW_NONE);
+    m_parkedNowhere = m_parkedOn == XCB_WINDOW_NONE;
     if (m_parkedOn != XCB_WINDOW_NONE)
         activate(m_parkedOn, letting);
 }

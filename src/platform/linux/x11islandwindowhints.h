@@ -31,7 +31,7 @@ namespace platform {
 // screen when it is moved and resized (static bit gravity), and its resizes
 // happen under a server grab together with the new shape. Nothing happens
 // when Qt does not run on X11. The window is raised again when the stacking
-// of the root's children changes and a window other than its partner is
+// of the root's children changes and a window other than its partners is
 // above it (read from the root's substructure events on Qt's connection:
 // nothing runs while the screen's windows stay put). A window that had the
 // keyboard and is minimized as it is to get it back (the island editor puts
@@ -57,7 +57,10 @@ public:
     void followKeyboard(QWindow *window, std::function<void()> gone) override;
     void askForKeyboard(QWindow *window) override;
     void keepOffTaskBar(QWindow *window) override;
-    void keepOnTop(QWindow *window, std::function<QWindow *()> allowedAbove, std::function<void()> raise) override;
+    void keepOnTop(QWindow *window, std::function<QList<QWindow *>()> allowedAbove, std::function<void()> raise) override;
+    // Takes window out of the program's window group (WM_HINTS), of which
+    // the island, a tool window of Qt's, is a transient.
+    void standOverIsland(QWindow *window, bool over) override;
     // The drag's list is read from the XdndSelection.
     bool readDragList(std::function<void(std::optional<DragList>)> done) override;
     void forgetDragList() override;
@@ -142,7 +145,7 @@ private:
     KeyboardPlace keyboardPlace() const;
 
     QPointer<QWindow> m_onTop;
-    std::function<QWindow *()> m_allowedAbove;
+    std::function<QList<QWindow *>()> m_allowedAbove;
     std::function<void()> m_raise;
     bool m_raisePending = false;
     bool m_raiseHeldBack = false;
@@ -160,8 +163,10 @@ private:
     xcb_window_t m_handBackTo = XCB_WINDOW_NONE;
     xcb_window_t m_handBackFrom = XCB_WINDOW_NONE;
     QElapsedTimer m_handBackSince;
-    // Where the keyboard went when it had nobody to go back to.
+    // Where the keyboard went when it had nobody to go back to; whether it
+    // went to none, until the next press.
     xcb_window_t m_parkedOn = XCB_WINDOW_NONE;
+    bool m_parkedNowhere = false;
     // A press outside a window of ours that is about to let the keyboard
     // go, and where it landed.
     xcb_window_t m_pressedFor = XCB_WINDOW_NONE;

@@ -462,6 +462,18 @@ TEST_F(IslandWindowTest, HomeLetsGoOfTheKeysForAnotherProgramOnlyAndAClickOnItsT
             x.run("xdotool", {managed ? "windowactivate" : "windowfocus", "--sync", QString::number(other.id())});
             EXPECT_LT(waitForWidth(x, island, [](int w) { return w < 428; }), 428) << "Home kept the keys";
         }
+        if (!managed) {
+            // Home closes as the pointer leaves it for another program's
+            // window, before the press there: the press gives it the keys.
+            PlainWindow other(x.display());
+            x.run("xdotool", {"search", "--sync", "--onlyvisible", "--name", "plain window"});
+            ASSERT_TRUE(openHomeByClick(x, island));
+            x.run("xdotool", {"mousemove_relative", "--", "-656", "290"});
+            EXPECT_LT(waitForWidth(x, island, [](int w) { return w < 428; }), 428) << "Home stayed open";
+            x.run("xdotool", {"click", "1"});
+            EXPECT_TRUE(Patience::until([&] { return focus() == QString::number(other.id()); }, 10000))
+                << "the keys went to " << focus().toStdString();
+        }
         ASSERT_TRUE(openHomeByClick(x, island));
         x.run("xdotool", {"key", "ctrl+comma"});
         QString settings;
