@@ -28,6 +28,7 @@
 #include <QMetaProperty>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QWindow>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -673,6 +674,25 @@ void openGameByKeys(Journey &j, PavletGame game)
         << focusedLabel(j).toStdString();
 }
 
+// The title of the settings page the sidebar has chosen.
+QString pageTitle(Journey &j)
+{
+    const auto chosen = j.itemsIn(j.settingsWindow(), "QQuickItem", [](QQuickItem *i) {
+        return i->objectName().startsWith("sidebar-") && i->property("selected").toBool();
+    });
+    return chosen.isEmpty() ? QString() : chosen.first()->property("modelData").value<SettingsPageInfo>().title;
+}
+
+// The last step of a journey by the keys: Ctrl+Q quits the program.
+Step ctrlQQuits(Journey &j)
+{
+    auto quits = std::make_shared<QSignalSpy>(&j.root().delegate(), &AppDelegate::quitRequested);
+    return {"Ctrl+Q quits", [quits](Journey &j) {
+        j.hands().key("q", false, true);
+        EXPECT_TRUE(j.waitFor([&] { return quits->count() > 0; }, 4000, "quit"));
+    }};
+}
+
 } // namespace
 
 // The keyboard alone, past the one press that opens the island (the
@@ -684,9 +704,6 @@ TEST(Accessibility, KeyboardOnly)
 {
     Journey j({.everyModule = true});
     ASSERT_TRUE(j.start());
-    bool quit = false;
-    QObject scope;
-    QObject::connect(&j.root().delegate(), &AppDelegate::quitRequested, &scope, [&] { quit = true; });
     const auto state = [&](Island::NotchState s) {
         return j.waitFor([&] { return j.island().state() == s; }, 4000, QVariant::fromValue(s).toString());
     };
@@ -773,10 +790,7 @@ TEST(Accessibility, KeyboardOnly)
              j.hands().key("Escape");
              EXPECT_TRUE(j.waitFor([&] { return j.island().activeGame() == PavletGame::hub; }, 3000, "the games list"));
          }},
-        {"Ctrl+Q quits", [&](Journey &j) {
-             j.hands().key("q", false, true);
-             EXPECT_TRUE(j.waitFor([&] { return quit; }, 4000, "quit"));
-         }},
+        ctrlQQuits(j),
     });
 }
 
@@ -786,9 +800,6 @@ TEST(Accessibility, SettingsByKeysHeardByOrca)
 {
     Journey j({.everyModule = true});
     ASSERT_TRUE(j.start());
-    bool quit = false;
-    QObject scope;
-    QObject::connect(&j.root().delegate(), &AppDelegate::quitRequested, &scope, [&] { quit = true; });
     walk(j, {
         {"the island opened by its action", [&](Journey &j) {
              pressTheOnly(j, "push button");
@@ -801,12 +812,7 @@ TEST(Accessibility, SettingsByKeysHeardByOrca)
              j.hands().key("comma", false, true);
              ASSERT_TRUE(j.waitFor([&] { return j.settingsWindow() && j.settingsWindow()->isActive(); }, 10000,
                                    "the settings window with the keyboard"));
-             const auto title = [&] {
-                 const auto chosen = j.itemsIn(j.settingsWindow(), "QQuickItem", [](QQuickItem *i) {
-                     return i->objectName().startsWith("sidebar-") && i->property("selected").toBool();
-                 });
-                 return chosen.isEmpty() ? QString() : chosen.first()->property("modelData").value<SettingsPageInfo>().title;
-             };
+             const auto title = [&] { return pageTitle(j); };
              // The window opens with the keys on the list of pages; a key sent
              // before they are there would go elsewhere.
              QQuickItem *keys = nullptr;
@@ -854,10 +860,26 @@ TEST(Accessibility, SettingsByKeysHeardByOrca)
                                    "the zone chosen"));
              EXPECT_TRUE(orca.says("^Time zone, " + rowText(current + 3))) << orca.heard();
          }},
-        {"Ctrl+Q quits", [&](Journey &j) {
-             j.hands().key("q", false, true);
-             EXPECT_TRUE(j.waitFor([&] { return quit; }, 4000, "quit"));
+        {"the first world clock's city field on the Modules page reached by Tab, heard with its city, and the "
+         "character Left moves onto heard", [&](Journey &j) {
+             QQuickWindow *window = j.settingsWindow();
+             ASSERT_TRUE(tabTo(j, window, "sidebar"));
+             // Up from the last page.
+             for (int i = 0; i < 12 && pageTitle(j) != "Modules"; ++i) {
+                 const QString before = pageTitle(j);
+                 j.hands().key("Up");
+                 j.waitFor([&] { return pageTitle(j) != before; }, 5000, "the next page");
+             }
+             // The world clocks' card comes open with its page.
+             ASSERT_TRUE(tabTo(j, window, "World clocks"));
+             Speech orca(j);
+             ASSERT_TRUE(tabTo(j, window, "QQuickTextField"));
+             const QString city = window->activeFocusItem()->property("text").toString();
+             EXPECT_TRUE(orca.says("^" + QRegularExpression::escape(city))) << orca.heard();
+             j.hands().key("Left");
+             EXPECT_TRUE(orca.says("^" + QRegularExpression::escape(city.right(1)) + "'")) << orca.heard();
          }},
+        ctrlQQuits(j),
     });
     Speech::stop();
 }

@@ -3,10 +3,13 @@
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusMetaType>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusServiceWatcher>
+#include <QDBusVirtualObject>
 #include <QGuiApplication>
+#include <QAccessible>
 #include <QtGui/private/dbusconnection_p.h>
 #include <QtGui/private/qguiapplication_p.h>
 #include <QtGui/private/qspiaccessiblebridge_p.h>
@@ -36,6 +39,73 @@ struct ReachLink {
     friend LinkMember linkMember() { return member; }
 };
 template struct ReachLink<&QSpiAccessibleBridge::dbusConnection>;
+
+const QString accessiblePath = QStringLiteral("/org/a11y/atspi/accessible");
+
+// Stands in front of the bridge's answers on the bus, for what screen
+// readers ask of a text field that the bridge gets wrong:
+// - the line, word or character at the caret (the Text interface's
+//   GetStringAtOffset), which the bridge does not know;
+// - the run of text an offset's attributes hold for (GetAttributeRun,
+//   GetAttributes): for a plain field the bridge gives an empty run at each
+//   offset, and a reader building the caret's line from its runs reads the
+//   line as empty.
+// A field would be read by its name alone, never by what is written in it.
+// These are answered here from the field's own text; every other question
+// goes on to the bridge.
+class TextAnswers : public QDBusVirtualObject
+{
+public:
+    TextAnswers(QDBusVirtualObject *bridge, QObject *parent) : QDBusVirtualObject(parent), m_bridge(bridge) {}
+    QString introspect(const QString &path) const override { return m_bridge->introspect(path); }
+    bool handleMessage(const QDBusMessage &message, const QDBusConnection &connection) override
+    {
+        const QString member = message.member();
+        const bool string = member == QLatin1String("GetStringAtOffset");
+        const bool run = member == QLatin1String("GetAttributeRun") || member == QLatin1String("GetAttributes");
+        const QList<QVariant> args = message.arguments();
+        QAccessibleTextInterface *text = nullptr;
+        if ((string || run) && message.interface() == QLatin1String("org.a11y.atspi.Text") && !args.isEmpty()) {
+            bool numbered = false;
+            const auto id = QAccessible::Id(message.path().section(u'/', -1).toUInt(&numbered));
+            if (QAccessibleInterface *object = numbered ? QAccessible::accessibleInterface(id) : nullptr)
+                text = object->isValid() ? object->textInterface() : nullptr;
+        }
+        const int offset = text ? args.at(0).toInt() : 0;
+        if (text && string && args.size() == 2)
+            return connection.send(message.createReply(stringAt(text, offset, args.at(1).toUInt())));
+        if (text && run) {
+            int start = 0, end = 0;
+            // Attributes the bridge reads whole runs of are left to it.
+            if (text->attributes(offset, &start, &end).isEmpty() && end <= start) {
+                const QVariant none = QVariant::fromValue(QMap<QString, QString>{});
+                return connection.send(message.createReply({none, 0, text->characterCount()}));
+            }
+        }
+        return m_bridge->handleMessage(message, connection);
+    }
+
+private:
+    // The text of that granularity at the offset, and where it starts and
+    // ends.
+    static QList<QVariant> stringAt(QAccessibleTextInterface *text, int offset, uint granularity)
+    {
+        // The granularities in the reader's order: character, word,
+        // sentence, line, paragraph.
+        static constexpr QAccessible::TextBoundaryType boundaries[] = {
+            QAccessible::CharBoundary, QAccessible::WordBoundary, QAccessible::SentenceBoundary,
+            QAccessible::LineBoundary, QAccessible::ParagraphBoundary};
+        int start = offset, end = offset;
+        QString found;
+        if (granularity < std::size(boundaries) && offset >= 0 && offset <= text->characterCount())
+            found = text->textAtOffset(offset, boundaries[granularity], &start, &end);
+        if (start < 0 || end < start)
+            start = end = offset;
+        return {found, start, end};
+    }
+
+    QDBusVirtualObject *m_bridge;
+};
 
 // The bridge the platform uses, if it uses one.
 QSpiAccessibleBridge *bridge()
@@ -74,8 +144,28 @@ AccessibilityBusFollower::AccessibilityBusFollower(QObject *parent) : QObject(pa
     }
 }
 
+void AccessibilityBusFollower::answerText()
+{
+    // The bridge makes its answers once it is first on: they are stood in
+    // front of once, for as long as the bridge lives (a follower made again
+    // finds them there).
+    QDBusConnection bus = accessibilityBus();
+    auto *answers = qobject_cast<QDBusVirtualObject *>(bus.objectRegisteredAt(accessiblePath));
+    QSpiAccessibleBridge *spi = bridge();
+    if (!answers || !spi || dynamic_cast<TextAnswers *>(answers) || !bus.isConnected())
+        return;
+    qDBusRegisterMetaType<QMap<QString, QString>>();
+    auto *front = new TextAnswers(answers, spi);
+    bus.unregisterObject(accessiblePath);
+    if (!bus.registerVirtualObject(accessiblePath, front, QDBusConnection::SubPath)) {
+        bus.registerVirtualObject(accessiblePath, answers, QDBusConnection::SubPath);
+        delete front;
+    }
+}
+
 void AccessibilityBusFollower::followRegistry()
 {
+    answerText();
     QDBusConnection bus = accessibilityBus();
     if (m_followingRegistry || !bus.isConnected())
         return;
@@ -149,6 +239,7 @@ void AccessibilityBusFollower::statusChanged(const QString &interface, const QVa
     if (link->isEnabled() || !wanted) {
         if (spi->isActive() != wanted)
             spi->enabledChanged(wanted);
+        answerText();
         return;
     }
     // Else the bus's address first, without waiting for it.
@@ -164,6 +255,7 @@ void AccessibilityBusFollower::statusChanged(const QString &interface, const QVa
         QMetaObject::invokeMethod(link, "connectA11yBus", Q_ARG(QString, address.value()));
         if (!spi->isActive())
             spi->enabledChanged(true);
+        answerText();
     });
 }
 

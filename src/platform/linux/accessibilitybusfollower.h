@@ -13,7 +13,9 @@ namespace platform {
 // leaves it) as Qt would have at start. Qt also tells the bus's registry
 // of the program only once: a registry started again (after a crash, a
 // session's restart of it) would list every program but this one, so the
-// program tells each new registry of itself. Nothing waits for the bus.
+// program tells each new registry of itself. A screen reader reading a
+// text field at its caret gets the field's text, which Qt's bridge alone
+// does not give it. Nothing waits for the bus.
 class AccessibilityBusFollower : public QObject
 {
     Q_OBJECT
@@ -27,6 +29,9 @@ private slots:
     void followRegistry();
 
 private:
+    // Puts the answer to a reader's question for the text at the caret in
+    // front of the bridge's answers, once these are on the bus.
+    void answerText();
     // Takes in the switches' values among these; whether there were any.
     bool learn(const QVariantMap &changed);
     // The switches as last announced: either one on wants the bridge on.
