@@ -38,6 +38,8 @@ Item {
         IslandMenu {
             id: menu
             objectName: "modulesMenu"
+            opener: menuButton
+            title: qsTr("Modules")
             parent: root.menuBounds ? root.menuBounds : menuButton
             Repeater {
                 model: root.home.stripIsMenu ? root.home.chromeIcons : []

@@ -14,6 +14,20 @@ Menu {
     // once the menu closes, and the next Tab goes on from there.
     property Item hadKeys: null
     onAboutToShow: hadKeys = parent && parent.Window.window ? parent.Window.window.activeFocusItem : null
+    // The control that opens the menu. Opened while that control has the
+    // keyboard (by its keys or a screen reader's press), the menu starts on
+    // its first entry as a menu opened by the keys does: the keyboard is on
+    // the entry, and a screen reader hears the menu open on it.
+    property Item opener: null
+    // A screen reader names the menu it lands in by its title.
+    Component.onCompleted: contentItem.parent.Accessible.name = Qt.binding(() => menu.title)
+    onOpened: {
+        let keys = hadKeys
+        while (keys && keys !== opener)
+            keys = keys.parent
+        if (keys && currentIndex < 0 && count > 0)
+            currentIndex = 0
+    }
     onClosed: {
         if (hadKeys && hadKeys.visible && hadKeys.enabled)
             hadKeys.forceActiveFocus(Qt.PopupFocusReason)

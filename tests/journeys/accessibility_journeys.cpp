@@ -806,6 +806,19 @@ TEST(Accessibility, SettingsByKeysHeardByOrca)
              ASSERT_TRUE(j.waitFor([&] { return j.island().state() == Island::NotchState::home && j.panel()->isActive(); },
                                    4000, "Home with the keyboard"));
          }},
+        {"Home's Modules menu opened by Return on its button, heard on its first entry, and shut by Escape",
+         [&](Journey &j) {
+             ASSERT_TRUE(tabTo(j, j.panel(), "Modules"));
+             Speech orca(j);
+             j.hands().key("Return");
+             QQuickItem *entry = nullptr;
+             ASSERT_TRUE(j.waitFor([&] { return (entry = j.panel()->activeFocusItem()) && entry->inherits("QQuickMenuItem"); },
+                                   5000, "the keys on the menu's entry"));
+             EXPECT_TRUE(orca.says("^" + QRegularExpression::escape(entry->property("text").toString()))) << orca.heard();
+             j.hands().key("Escape");
+             EXPECT_TRUE(j.waitFor([&] { return j.panel()->activeFocusItem()->property("label").toString() == "Modules"; }, 5000,
+                                   "the keys back on Modules"));
+         }},
         {"the settings window opened by Ctrl+, with the keys on its sidebar, every page walked with Down, each heard "
          "by Orca", [&](Journey &j) {
              Speech orca(j);
