@@ -448,6 +448,13 @@ TEST_F(SettingsScreenshotTest, EveryControlShowsTheKeyboardsPlace)
     // The keys start on the sheet's first button, ringed; Tab moves them on.
     ASSERT_TRUE(waitUntil([&] { return focused() && shownRing(); }, 60000)) << focusName();
     EXPECT_EQ(focused()->objectName(), QStringLiteral("allowRecommended"));
+    // Return walks through the permissions, which greys the buttons out for
+    // a while: the keys come back to the first button, ringed.
+    fakes->permissionBackend.trusted = fakes->permissionBackend.calendarRequestGrants = true;
+    fakes->permissionBackend.location = platform::IPermissionBackend::LocationAccess::AuthorizedWhenInUse;
+    key(Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([&] { return focused() && focused()->objectName() == QStringLiteral("allowRecommended") && shownRing(); },
+                          60000)) << focusName();
     const QImage before = shoot("sheet");
     key(Qt::Key_Tab);
     ASSERT_TRUE(waitUntil([&] { return focused() && focused()->objectName() == QStringLiteral("continue"); }, 60000))
