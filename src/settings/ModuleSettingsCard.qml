@@ -180,7 +180,14 @@ Rectangle {
                 Accessible.name: qsTr("Install %1").arg(root.title)
                 fontSize: IslandStyle.fontFootnote
                 font.weight: Font.Normal
-                onClicked: root.modules.install(root.moduleId)
+                // The button gives way to "Installing" and the card then
+                // leaves the library: the keys, when here, go on as Remove's do.
+                onClicked: {
+                    const next = activeFocus ? root.beside(this) : null
+                    root.modules.install(root.moduleId)
+                    if (next)
+                        next.forceActiveFocus(Qt.TabFocusReason)
+                }
             }
             RowLayout {
                 visible: root.isLibrary && root.installing
