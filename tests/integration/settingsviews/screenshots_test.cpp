@@ -488,6 +488,19 @@ TEST_F(SettingsScreenshotTest, EveryControlShowsTheKeyboardsPlace)
         }
         EXPECT_LT(stops, 80) << SettingsNavigation::rawValue(page).toStdString();
     }
+    // Space on a library card's Install: the card goes, the keys go on to
+    // another control, ringed.
+    fakes->settings.setModule(HomeModule::notes, false);
+    fakes->settings.setModule(HomeModule::canvas, false);
+    showPage(SettingsNavigation::Page::library);
+    sidebar->forceActiveFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 10 && focused()->objectName() != QStringLiteral("install"); ++i)
+        key(Qt::Key_Tab);
+    QQuickItem *install = focused();
+    ASSERT_EQ(install->objectName(), QStringLiteral("install"));
+    key(Qt::Key_Space);
+    EXPECT_TRUE(waitUntil([&] { return focused() && focused() != install && focused()->isVisible() && shownRing(); }, 60000))
+        << focusName();
 }
 
 TEST_F(SettingsScreenshotTest, TheSidebarTakesTabAndArrowsAndSpaceActsOnTheRingedControl)
