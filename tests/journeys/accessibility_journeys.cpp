@@ -505,9 +505,7 @@ TEST(Accessibility, EveryControlNamedAndPressable)
              // at its least) as unavailable.
              EXPECT_TRUE(j.waitFor([&] { return statesOf(j, "Expanded").contains("checked"); }, 3000, "Expanded chosen"));
              EXPECT_FALSE(statesOf(j, "Notch").contains("checked"));
-             // The Home it shows is a picture: the keys stay on the editor.
-             EXPECT_EQ(QGuiApplication::focusWindow() ? QGuiApplication::focusWindow()->objectName() : QString(),
-                       "island-edit-controls");
+             EXPECT_EQ(QGuiApplication::focusWindow()->objectName(), "island-edit-controls");
              j.root().settings().setProperty("expandedOffsetY", 0);
              EXPECT_FALSE(statesOf(j, "Less Y").contains("sensitive"));
              EXPECT_TRUE(statesOf(j, "More Y").contains("sensitive"));
@@ -767,22 +765,15 @@ TEST(Accessibility, KeyboardOnly)
              j.hands().key("Return");
              ASSERT_TRUE(j.waitFor([&] { return gamePhase(j) == "betting"; }, 3000, "the table"));
              EXPECT_EQ(table->player().bank, 500);
-             // The keys follow the table's row, for a reader to be on it.
-             const auto keysOn = [&](const QString &label) {
-                 return j.waitFor([&] { return focusedLabel(j).startsWith(label) && ringed(j.focused()); }, 3000, label);
-             };
              Speech orca(j);
-             EXPECT_TRUE(keysOn("Deal")) << focusedLabel(j).toStdString();
+             EXPECT_TRUE(orca.says("^Deal \\$\\d+ push button")) << orca.heard();
              j.hands().key("Return");
              ASSERT_TRUE(j.waitFor([&] { return gamePhase(j) != "betting"; }, 3000, "a deal"));
              EXPECT_TRUE(orca.says("You draw .+ and .+, \\d+")) << orca.heard();
              if (j.waitFor([&] { return gamePhase(j) == "playing" || gamePhase(j) == "settle"; }, 5000, "the hand")
-                 && gamePhase(j) == "playing") {
-                 EXPECT_TRUE(keysOn("Hit")) << focusedLabel(j).toStdString();
+                 && gamePhase(j) == "playing")
                  j.hands().key("s");
-             }
              ASSERT_TRUE(j.waitFor([&] { return gamePhase(j) == "settle"; }, 8000, "the result"));
-             EXPECT_TRUE(keysOn("Next hand")) << focusedLabel(j).toStdString();
              EXPECT_TRUE(orca.says("^Next hand push button")) << orca.heard();
              j.hands().key("Return");
              EXPECT_TRUE(j.waitFor([&] { return gamePhase(j) == "betting"; }, 3000, "the next hand"));

@@ -448,8 +448,6 @@ TEST_F(SettingsScreenshotTest, EveryControlShowsTheKeyboardsPlace)
     // The keys start on the sheet's first button, ringed; Tab moves them on.
     ASSERT_TRUE(waitUntil([&] { return focused() && shownRing(); }, 60000)) << focusName();
     EXPECT_EQ(focused()->objectName(), QStringLiteral("allowRecommended"));
-    // Return walks through the permissions, which greys the buttons out for
-    // a while: the keys come back to the first button, ringed.
     fakes->permissionBackend.trusted = fakes->permissionBackend.calendarRequestGrants = true;
     fakes->permissionBackend.location = platform::IPermissionBackend::LocationAccess::AuthorizedWhenInUse;
     key(Qt::Key_Return);
@@ -488,19 +486,13 @@ TEST_F(SettingsScreenshotTest, EveryControlShowsTheKeyboardsPlace)
         }
         EXPECT_LT(stops, 80) << SettingsNavigation::rawValue(page).toStdString();
     }
-    // Space on a library card's Install: the card goes, the keys go on to
-    // another control, ringed.
+    // Space on the library's last Install: the keys go back to the sidebar.
     fakes->settings.setModule(HomeModule::notes, false);
-    fakes->settings.setModule(HomeModule::canvas, false);
     showPage(SettingsNavigation::Page::library);
     sidebar->forceActiveFocus(Qt::TabFocusReason);
-    for (int i = 0; i < 10 && focused()->objectName() != QStringLiteral("install"); ++i)
-        key(Qt::Key_Tab);
-    QQuickItem *install = focused();
-    ASSERT_EQ(install->objectName(), QStringLiteral("install"));
+    key(Qt::Key_Tab);
     key(Qt::Key_Space);
-    EXPECT_TRUE(waitUntil([&] { return focused() && focused() != install && focused()->isVisible() && shownRing(); }, 60000))
-        << focusName();
+    EXPECT_TRUE(waitUntil([&] { return focused() == sidebar && shownRing(); }, 60000)) << focusName();
 }
 
 TEST_F(SettingsScreenshotTest, TheSidebarTakesTabAndArrowsAndSpaceActsOnTheRingedControl)
