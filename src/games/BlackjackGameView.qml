@@ -45,7 +45,17 @@ Item {
         function onPhaseChanged() {
             if (root.phase === BlackjackEngine.Phase.settle || root.phase === BlackjackEngine.Phase.broke)
                 news.say(GameViews.blackjackStatus(root.phase, root.engine.message))
+            // Once the phase's row is in sight.
+            Qt.callLater(root.keysToRow)
         }
+    }
+    // The keyboard follows the table's row as the phase brings it: Deal
+    // while betting, Hit while playing (the result card takes it after).
+    function keysToRow() {
+        const chip = root.phase === BlackjackEngine.Phase.betting ? dealChip
+                   : root.phase === BlackjackEngine.Phase.playing ? hitChip : null
+        if (root.shown && chip && chip.visible)
+            chip.takeKeys()
     }
     GameNews { id: news; shown: root.shown }
 
@@ -144,7 +154,7 @@ Item {
                 objectName: "playingRow"
                 visible: root.phase === BlackjackEngine.Phase.playing
                 spacing: IslandStyle.spacing
-                ArcadeChip { title: "Hit"; selected: true; onClicked: root.engine.hit() }
+                ArcadeChip { id: hitChip; title: "Hit"; selected: true; onClicked: root.engine.hit() }
                 ArcadeChip { title: "Stand"; onClicked: root.engine.stand() }
                 ArcadeChip {
                     objectName: "doubleChip"
@@ -192,6 +202,8 @@ Item {
     GameResultCard {
         objectName: "blackjackResult"
         anchors.fill: parent
+        shown: root.shown
+        keysTo: root.phase === BlackjackEngine.Phase.settle ? nextHandChip : buyInChip
         visible: root.phase === BlackjackEngine.Phase.settle || root.phase === BlackjackEngine.Phase.broke
         IslandText {
             anchors.horizontalCenter: parent.horizontalCenter
@@ -211,12 +223,14 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             spacing: IslandStyle.spacing
             ArcadeChip {
+                id: nextHandChip
                 visible: root.phase === BlackjackEngine.Phase.settle
                 title: "Next hand"
                 selected: true
                 onClicked: root.engine.nextHand()
             }
             ArcadeChip {
+                id: buyInChip
                 title: "Buy in"
                 selected: root.phase === BlackjackEngine.Phase.broke
                 onClicked: root.engine.stop()

@@ -10,7 +10,17 @@ Item {
     required property WordleEngine engine
     property bool shown: true
 
-    Component.onCompleted: engine.refreshPrompt()
+    // As the game comes into sight a screen reader hears its line, as the
+    // eye reads it first ("Guess the word").
+    function sayPrompt() {
+        if (root.shown)
+            news.say(root.engine.message)
+    }
+    onShownChanged: Qt.callLater(sayPrompt)
+    Component.onCompleted: {
+        engine.refreshPrompt()
+        Qt.callLater(sayPrompt)
+    }
 
     // A screen reader hears each row's marks once all five show, then the
     // engine's word on it (a warning, the result); the letters typed it

@@ -192,12 +192,13 @@ void NotchWindowController::setInputs(const FrameInputs &inputs)
     m_inputs = inputs;
     applyOutline();
     reframe();
-    // From Home on the island takes the keyboard.
+    // From Home on the island takes the keyboard; Home shown by the island
+    // editor's Expanded phase is a picture, and the keys stay on the editor.
     if (stateChanged) {
-        if (Island::fromHomeOn(m_inputs.state))
-            m_panel->makeKey();
-        else
+        if (!Island::fromHomeOn(m_inputs.state))
             m_panel->setAcceptsFocus(false);
+        else if (!m_editingIsland)
+            m_panel->makeKey();
     }
 }
 

@@ -35,16 +35,20 @@ Rectangle {
                     return false
             return true
         }
+        // With no other control on the page, the sidebar.
+        let sidebar = null
         for (const forward of [true, false]) {
             let item = from.nextItemInFocusChain(forward)
             for (let i = 0; item && item !== from && i < 200; ++i, item = item.nextItemInFocusChain(forward)) {
-                if (outside(item) && item.objectName === "sidebar")
+                if (outside(item) && item.objectName === "sidebar") {
+                    sidebar = item
                     break
+                }
                 if (outside(item))
                     return item
             }
         }
-        return null
+        return sidebar
     }
     readonly property color gold: IslandPalette.accent(IslandPalette.yellow)
     readonly property bool isLibrary: kind === ModulesPresenter.Library
@@ -180,7 +184,14 @@ Rectangle {
                 Accessible.name: qsTr("Install %1").arg(root.title)
                 fontSize: IslandStyle.fontFootnote
                 font.weight: Font.Normal
-                onClicked: root.modules.install(root.moduleId)
+                // The button gives way to "Installing" and the card then
+                // leaves the library: the keys, when here, go on as Remove's do.
+                onClicked: {
+                    const next = activeFocus ? root.beside(this) : null
+                    root.modules.install(root.moduleId)
+                    if (next)
+                        next.forceActiveFocus(Qt.TabFocusReason)
+                }
             }
             RowLayout {
                 visible: root.isLibrary && root.installing

@@ -20,13 +20,18 @@ FocusScope {
     // The keys on the first button that takes them; back there once a walk
     // through the permissions, which greys both out, is over.
     function takeKeys() {
-        (allow.enabled ? allow : proceed).forceActiveFocus(Qt.TabFocusReason)
+        const first = allow.enabled ? allow : proceed
+        first.forceActiveFocus(Qt.TabFocusReason)
+        // A button that held the keys as it was greyed out takes them back
+        // by itself as it is enabled again, but without its ring.
+        first.focusReason = Qt.TabFocusReason
     }
     Connections {
         target: root.permissions
         function onWalkingChanged() {
+            // Once the buttons are enabled again: a disabled one takes no keys.
             if (!root.permissions.walking)
-                root.takeKeys()
+                Qt.callLater(root.takeKeys)
         }
     }
 

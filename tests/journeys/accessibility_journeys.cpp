@@ -506,6 +506,7 @@ TEST(Accessibility, EveryControlNamedAndPressable)
              // at its least) as unavailable.
              EXPECT_TRUE(j.waitFor([&] { return statesOf(j, "Expanded").contains("checked"); }, 3000, "Expanded chosen"));
              EXPECT_FALSE(statesOf(j, "Notch").contains("checked"));
+             EXPECT_EQ(QGuiApplication::focusWindow()->objectName(), "island-edit-controls");
              j.root().settings().setProperty("expandedOffsetY", 0);
              EXPECT_FALSE(statesOf(j, "Less Y").contains("sensitive"));
              EXPECT_TRUE(statesOf(j, "More Y").contains("sensitive"));
@@ -747,12 +748,14 @@ TEST(Accessibility, KeyboardOnly)
         {"Snake started by Return on its Play, steered down by an arrow into the wall, and again by Space",
          [&](Journey &j) {
              openGameByKeys(j, PavletGame::snake);
+             Speech orca(j);
              j.hands().key("Return");
              ASSERT_TRUE(j.waitFor([&] { return gamePhase(j) == "running"; }, 3000, "a run")) << gamePhase(j).toStdString();
              j.hands().key("Down");
              SnakeEngine *snake = j.island().game<SnakeEngine>();
              EXPECT_TRUE(j.waitFor([&] { return snake->dir() == SnakeDir::down; }, 3000, "down"));
              ASSERT_TRUE(j.waitFor([&] { return gamePhase(j) == "over"; }, 20000, "the wall"));
+             EXPECT_TRUE(orca.says("^Game over\\. Apples \\d+")) << orca.heard();
              j.hands().key("space");
              EXPECT_TRUE(j.waitFor([&] { return gamePhase(j) == "running"; }, 3000, "a new run"));
          }},
@@ -779,12 +782,16 @@ TEST(Accessibility, KeyboardOnly)
              j.hands().key("Return");
              ASSERT_TRUE(j.waitFor([&] { return gamePhase(j) == "betting"; }, 3000, "the table"));
              EXPECT_EQ(table->player().bank, 500);
+             Speech orca(j);
+             EXPECT_TRUE(orca.says("^Deal \\$\\d+ push button")) << orca.heard();
              j.hands().key("Return");
              ASSERT_TRUE(j.waitFor([&] { return gamePhase(j) != "betting"; }, 3000, "a deal"));
+             EXPECT_TRUE(orca.says("You draw .+ and .+, \\d+")) << orca.heard();
              if (j.waitFor([&] { return gamePhase(j) == "playing" || gamePhase(j) == "settle"; }, 5000, "the hand")
                  && gamePhase(j) == "playing")
                  j.hands().key("s");
              ASSERT_TRUE(j.waitFor([&] { return gamePhase(j) == "settle"; }, 8000, "the result"));
+             EXPECT_TRUE(orca.says("^Next hand push button")) << orca.heard();
              j.hands().key("Return");
              EXPECT_TRUE(j.waitFor([&] { return gamePhase(j) == "betting"; }, 3000, "the next hand"));
              j.hands().key("Escape");
@@ -792,6 +799,7 @@ TEST(Accessibility, KeyboardOnly)
          }},
         ctrlQQuits(j),
     });
+    Speech::stop();
 }
 
 // The settings window by the keys alone with Orca listening, as its user has

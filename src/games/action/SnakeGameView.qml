@@ -14,6 +14,16 @@ Item {
     Component.onCompleted: if (shown) engine.resume()
     readonly property bool running: engine.phase === SnakeEngine.Phase.running
     onRunningChanged: if (running && shown) board.forceActiveFocus(Qt.TabFocusReason)
+    // A screen reader hears each apple eaten, as the count above the board
+    // shows it.
+    Connections {
+        target: root.engine
+        function onScoreChanged() {
+            if (root.running && root.engine.score > 0)
+                news.say(ActionViews.snakeApples(root.engine.score))
+        }
+    }
+    GameNews { id: news; shown: root.shown }
 
     implicitHeight: ActionViews.fieldMinHeight
     readonly property color gold: IslandPalette.accent(IslandPalette.yellow)

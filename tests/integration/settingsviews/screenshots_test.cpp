@@ -448,6 +448,11 @@ TEST_F(SettingsScreenshotTest, EveryControlShowsTheKeyboardsPlace)
     // The keys start on the sheet's first button, ringed; Tab moves them on.
     ASSERT_TRUE(waitUntil([&] { return focused() && shownRing(); }, 60000)) << focusName();
     EXPECT_EQ(focused()->objectName(), QStringLiteral("allowRecommended"));
+    fakes->permissionBackend.trusted = fakes->permissionBackend.calendarRequestGrants = true;
+    fakes->permissionBackend.location = platform::IPermissionBackend::LocationAccess::AuthorizedWhenInUse;
+    key(Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([&] { return focused() && focused()->objectName() == QStringLiteral("allowRecommended") && shownRing(); },
+                          60000)) << focusName();
     const QImage before = shoot("sheet");
     key(Qt::Key_Tab);
     ASSERT_TRUE(waitUntil([&] { return focused() && focused()->objectName() == QStringLiteral("continue"); }, 60000))
@@ -481,6 +486,13 @@ TEST_F(SettingsScreenshotTest, EveryControlShowsTheKeyboardsPlace)
         }
         EXPECT_LT(stops, 80) << SettingsNavigation::rawValue(page).toStdString();
     }
+    // Space on the library's last Install: the keys go back to the sidebar.
+    fakes->settings.setModule(HomeModule::notes, false);
+    showPage(SettingsNavigation::Page::library);
+    sidebar->forceActiveFocus(Qt::TabFocusReason);
+    key(Qt::Key_Tab);
+    key(Qt::Key_Space);
+    EXPECT_TRUE(waitUntil([&] { return focused() == sidebar && shownRing(); }, 60000)) << focusName();
 }
 
 TEST_F(SettingsScreenshotTest, TheSidebarTakesTabAndArrowsAndSpaceActsOnTheRingedControl)
