@@ -40,6 +40,8 @@ namespace {
 // bus (accessibletree.py, a process of its own while this one answers it).
 void startReader(QProcess &reader, const QStringList &args)
 {
+    // What made a reading fail is told beside the journey's own lines.
+    reader.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     reader.start(QStringLiteral("/usr/bin/python3"),
                  QStringList{QStringLiteral(PAVLET_JOURNEY_DIR "/accessibletree.py"),
                              QString::number(QCoreApplication::applicationPid())} + args);
@@ -181,7 +183,7 @@ void heard(Journey &j, const char *where, const QStringList &texts = {})
     EXPECT_EQ(unnamed + inert + states, QStringList{}) << where;
     for (const QString &text : texts)
         EXPECT_FALSE(lines.filter(QRegularExpression("\t" + QRegularExpression::escape(text) + "$")).isEmpty())
-            << where << " does not read \"" << text.toStdString() << "\"";
+            << where << " does not read \"" << text.toStdString() << "\" but " << lines.join(", ").toStdString();
 }
 
 // A control scrolled out of sight is off screen to a reader: its user
