@@ -45,36 +45,21 @@ class Changed(Exception):
     """The tree changed under the walk: a window or control went while it was read."""
 
 
-def walk_again(what):
-    raise Changed(what)
-
-
-def pass_by(what):
-    pass
-
-
-def nodes(node, path, changed):
-    """The shown nodes under node; one gone while it is read is told to changed."""
+def nodes(node, path=""):
     try:
-        children = [(index, node.getChildAtIndex(index)) for index in range(node.childCount)]
-    except GLib.GError as error:
-        children = []
-        changed(f"{path}: {error.message}")
-    for index, child in children:
+        children = [node.getChildAtIndex(index) for index in range(node.childCount)]
         # A child read by its place comes back empty when one before it went
         # meanwhile (the settings window let go of while the island rests).
-        try:
-            shown = child is not None and child.getState().contains(pyatspi.STATE_VISIBLE)
-        except GLib.GError:
-            child = None
-        if child is None:
-            changed(f"{path}/{index} went")
-            continue
-        # Out of sight in a scrolled list counts; a zero-sized holder may
-        # hold shown controls.
-        if shown:
-            yield child, f"{path}/{index}"
-        yield from nodes(child, f"{path}/{index}", changed)
+        for index, child in enumerate(children):
+            if child is None:
+                raise Changed(f"{path}/{index} went")
+            # Out of sight in a scrolled list counts; a zero-sized holder
+            # may hold shown controls.
+            if child.getState().contains(pyatspi.STATE_VISIBLE):
+                yield child, f"{path}/{index}"
+            yield from nodes(child, f"{path}/{index}")
+    except GLib.GError as error:
+        raise Changed(f"{path}: {error.message}") from error
 
 
 def parent(app):
@@ -90,69 +75,57 @@ def main():
     pid, command = int(sys.argv[1]), sys.argv[2]
     # A walk the program's tree changed under (a panel closing, a game's
     # piece taken) is made again, as a reader reads a window again once it
-    # has settled; what it said is told once it went through. The last
-    # walk passes by what goes while it is read.
-    for attempt in range(5):
+    # has settled; what it said is told once it went through, or what the
+    # last try got.
+    for _ in range(5):
         said = []
         try:
-            result = read(pid, command, said.append, walk_again if attempt < 4 else pass_by)
+            result = read(pid, command, said.append)
+            break
         except (Changed, GLib.GError) as change:
             print(f"walked again: {change}", file=sys.stderr)
-            continue
-        if said:
-            print("\n".join(said))
-        return result
-    return 2
+            result = 2
+    if said:
+        print("\n".join(said))
+    return result
 
 
-def read(pid, command, say, changed):
+def read(pid, command, say):
     apps = [a for a in pyatspi.Registry.getDesktop(0) if a is not None and pid in (a.get_process_id(), parent(a))]
     if not apps:
         say("no application")
         return 1
-    for node, path in ((n, p) for app in apps for n, p in nodes(app, "", changed)):
-        try:
-            result = visit(node, path, command, say)
-        except GLib.GError as error:
-            changed(f"{path}: {error.message}")
-            continue
-        if result is not None:
-            return result
+    for node, path in ((n, p) for app in apps for n, p in nodes(app)):
+        role, name = node.getRole(), node.name or ""
+        if command == "walk":
+            say(f"{node.getRoleName()}\t{name}")
+            if role in CONTROLS and not name.strip():
+                say(f"unnamed\t{node.getRoleName()}\t{path}")
+            # A greyed-out button presses nothing for the pointer either.
+            enabled = node.getState().contains(pyatspi.STATE_SENSITIVE)
+            if role in PRESSED and enabled and not {"press", "toggle"} & set(actions(node)[1]):
+                say(f"inert\t{node.getRoleName()}\t{name}")
+        elif command == "controls" and role in CONTROLS:
+            say(f"{path}\t{node.getRoleName()}\t{name}")
+        elif command == "read" and role in CONTROLS and name == sys.argv[3]:
+            states = node.getState().getStates()
+            say("states\t" + " ".join(sorted(pyatspi.stateToString(s) for s in states)))
+            try:
+                text = node.queryText()
+                say("text\t" + text.getText(0, text.characterCount))
+            except NotImplementedError:
+                pass
+            return 0
+        elif role in CONTROLS and (command, sys.argv[3]) in {("press", name), ("press-role", node.getRoleName())}:
+            action, names = actions(node)
+            for wanted in ("press", "toggle"):
+                if wanted in names:
+                    action.doAction(names.index(wanted))
+                    say("pressed")
+                    return 0
+            say("no action")
+            return 1
     return 0
-
-
-def visit(node, path, command, say):
-    """Reads or presses one shown node as the command asks; a result ends the walk."""
-    role, name = node.getRole(), node.name or ""
-    if command == "walk":
-        say(f"{node.getRoleName()}\t{name}")
-        if role in CONTROLS and not name.strip():
-            say(f"unnamed\t{node.getRoleName()}\t{path}")
-        # A greyed-out button presses nothing for the pointer either.
-        enabled = node.getState().contains(pyatspi.STATE_SENSITIVE)
-        if role in PRESSED and enabled and not {"press", "toggle"} & set(actions(node)[1]):
-            say(f"inert\t{node.getRoleName()}\t{name}")
-    elif command == "controls" and role in CONTROLS:
-        say(f"{path}\t{node.getRoleName()}\t{name}")
-    elif command == "read" and role in CONTROLS and name == sys.argv[3]:
-        states = node.getState().getStates()
-        say("states\t" + " ".join(sorted(pyatspi.stateToString(s) for s in states)))
-        try:
-            text = node.queryText()
-            say("text\t" + text.getText(0, text.characterCount))
-        except NotImplementedError:
-            pass
-        return 0
-    elif role in CONTROLS and (command, sys.argv[3]) in {("press", name), ("press-role", node.getRoleName())}:
-        action, names = actions(node)
-        for wanted in ("press", "toggle"):
-            if wanted in names:
-                action.doAction(names.index(wanted))
-                say("pressed")
-                return 0
-        say("no action")
-        return 1
-    return None
 
 
 sys.exit(main())
