@@ -24,6 +24,7 @@
 #include "store/appsettings.h"
 #include "store/permissioncenter.h"
 #include "style/accent.h"
+#include "tools/mediadownloadengine.h"
 #include "tools/pocketstore.h"
 #include "tools/toolfolders.h"
 #include "update/updateservice.h"
@@ -465,6 +466,9 @@ void CompositionRoot::shutdown()
     if (m_platform.zipper)
         m_platform.zipper->stop();
     m_island->pocket()->stopWork();
+    // A download ends with everything it started, its pieces removed.
+    m_island->youtubeDown()->stop();
+    m_island->spotifyDown()->stop();
     // The island window stops the island's model with it.
     m_delegate->shutdown();
     // What the stopping wrote (a game's score) is on disk before the long

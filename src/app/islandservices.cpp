@@ -52,9 +52,9 @@ IslandServices::IslandServices(const IslandEnvironment &env)
     }
     m_translator = std::make_unique<TranslatorEngine>(p.clipboard, env.translatorBase);
     m_youtubeDown = std::make_unique<MediaDownloadEngine>(Tools::MediaKind::youtube, p.tools, p.processes,
-                                                          env.downloadsFolder);
+                                                          env.downloadsFolder, env.executor);
     m_spotifyDown = std::make_unique<MediaDownloadEngine>(Tools::MediaKind::spotify, p.tools, p.processes,
-                                                          env.downloadsFolder);
+                                                          env.downloadsFolder, env.executor);
     m_artworkLoader = std::make_unique<ArtworkLoader>(*env.network, *c);
     m_nowPlayingService = std::make_unique<NowPlayingService>(*p.mediaPlayers, *p.mediaKeySender, *m_artworkLoader,
                                                               *c, *s);

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTextBoundaryFinder>
 
 #include <atomic>
 #include <cerrno>
@@ -60,6 +61,61 @@ bool writerEnded(qint64 pid)
     return end > 0 && end + 2 < line.size() && (line.at(end + 2) == 'Z' || line.at(end + 2) == 'X');
 }
 
+// Gives from the name to, never over a file there: the error of the first
+// way the file system takes, 0 once done.
+int claim(const QByteArray &from, const QByteArray &to)
+{
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return errno;
+    // A file system without that kind of rename: a hard link claims the name
+    // just as surely.
+    if (::link(from.constData(), to.constData()) == 0) {
+        ::unlink(from.constData());
+        return 0;
+    }
+    if (errno != EPERM && errno != ENOTSUP)
+        return errno;
+    // Nor links (FAT on a stick): check, then rename.
+    struct stat st;
+    if (::lstat(to.constData(), &st) == 0)
+        return EEXIST;
+    return ::rename(from.constData(), to.constData()) == 0 ? 0 : errno;
+}
+
+// base cut after a whole character so that base + tail fits in a file name;
+// spaces left at the cut go too.
+QString fitName(const QString &base, const QString &tail)
+{
+    const qsizetype budget = MaxNameBytes - tail.toUtf8().size();
+    if (base.toUtf8().size() <= budget)
+        return base;
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, base);
+    qsizetype fit = 0;
+    qsizetype bytes = 0;
+    for (qsizetype at = characters.toNextBoundary(); at != -1; at = characters.toNextBoundary()) {
+        bytes += QStringView(base).mid(fit, at - fit).toUtf8().size();
+        if (bytes > budget)
+            break;
+        fit = at;
+    }
+    QString cut = base.left(fit);
+    while (!cut.isEmpty() && cut.back().isSpace())
+        cut.chop(1);
+    return cut;
+}
+
+// The n-th name freePath tries.
+QString nameFor(const QString &base, const QString &ext, int n)
+{
+    const QString dotExt = ext.isEmpty() ? QString() : u'.' + ext;
+    const QString tail = n == 1 ? dotExt : u' ' + QString::number(n) + dotExt;
+    return fitName(base, tail) + tail;
+}
+
+constexpr int MostNumbered = 10000;
+
 } // namespace
 
 QString pathFor(const QString &finalPath)
@@ -113,25 +169,41 @@ bool publish(const QString &part, const QString &finalPath, QString *error)
     const QByteArray to = QFile::encodeName(finalPath);
     if (!sync(from, error))
         return fail(from, error, errno);
-    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS)
-        return fail(from, error, errno);
-    // A file system without that kind of rename: a hard link claims the name
-    // just as surely.
-    if (::link(from.constData(), to.constData()) == 0) {
-        ::unlink(from.constData());
-        return true;
+    const int why = claim(from, to);
+    return why == 0 || fail(from, error, why);
+}
+
+QString freePath(const QString &folder, const QString &base, const QString &ext)
+{
+    const QDir dir(folder);
+    for (int n = 1; n < MostNumbered; ++n) {
+        const QString path = dir.filePath(nameFor(base, ext, n));
+        if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
+            return path;
     }
-    if (errno != EPERM && errno != ENOTSUP)
-        return fail(from, error, errno);
-    // Nor links (FAT on a stick): check, then rename.
-    struct stat st;
-    if (::lstat(to.constData(), &st) == 0)
-        return fail(from, error, EEXIST);
-    if (::rename(from.constData(), to.constData()) != 0)
-        return fail(from, error, errno);
-    return true;
+    return {};
+}
+
+QString publishFree(const QString &part, const QString &folder, const QString &base, const QString &ext,
+                    QString *error)
+{
+    const QByteArray from = QFile::encodeName(part);
+    if (!sync(from, error)) {
+        fail(from, error, errno);
+        return {};
+    }
+    const QDir dir(folder);
+    int why = EEXIST;
+    for (int n = 1; n < MostNumbered && why == EEXIST; ++n) {
+        const QString path = dir.filePath(nameFor(base, ext, n));
+        if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
+            continue;
+        why = claim(from, QFile::encodeName(path));
+        if (why == 0)
+            return path;
+    }
+    fail(from, error, why);
+    return {};
 }
 
 int clearLeftovers(const QStringList &folders)

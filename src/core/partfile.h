@@ -33,6 +33,18 @@ bool replace(const QString &part, const QString &finalPath, QString *error = nul
 // part is removed and this fails.
 bool publish(const QString &part, const QString &finalPath, QString *error = nullptr);
 
+// The first name in folder that nothing holds: "<base>.<ext>", then
+// "<base> 2.<ext>", "<base> 3.<ext>"… (no dot without ext). A base too long
+// for a file name is cut after a whole character. Empty when none is free.
+QString freePath(const QString &folder, const QString &base, const QString &ext);
+
+// Syncs the part and gives it the first free name in folder (see freePath)
+// that it can claim, never replacing a file: one made meanwhile under a
+// name moves it on to the next. The path it took; empty on failure, when
+// the part is removed and error (when given) says why.
+QString publishFree(const QString &part, const QString &folder, const QString &base, const QString &ext,
+                    QString *error = nullptr);
+
 // Removes the parts (files, or folders with what they hold) that runs no
 // longer alive left directly in each folder. Blocks while it lists the
 // folders: call it away from the main thread. The number removed.

@@ -12,8 +12,6 @@ class Mp3Exporter {
 public:
     // Generous: a long memo converts in seconds; only a hung tool takes this.
     static constexpr int DefaultTimeoutMs = 10 * 60 * 1000;
-    // The longest file name Linux file systems take, in bytes of UTF-8.
-    static constexpr int MaxNameBytes = 255;
 
     Mp3Exporter(platform::IToolLocator &tools, platform::IProcessRunner &runner, const QString &folder,
                 int timeoutMs = DefaultTimeoutMs);
@@ -21,9 +19,6 @@ public:
     // The memo's name as a file name: trimmed, "/" and ":" as "-", "Voice
     // memo" when nothing is left.
     static QString cleanName(const QString &name);
-    // base cut after a whole character so that base + tail fits in
-    // MaxNameBytes; spaces left at the cut go too.
-    static QString fitName(const QString &base, const QString &tail);
     // Where ffmpeg is; empty when there is none.
     QString ffmpegPath() const;
     // The first free name of "<base>.<ext>", "<base> 2.<ext>", "<base>

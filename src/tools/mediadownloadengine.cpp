@@ -1,18 +1,76 @@
 #include "tools/mediadownloadengine.h"
 
+#include "core/executor.h"
+#include "core/logging.h"
 #include "core/partfile.h"
 #include "platform/processrunner.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTextBoundaryFinder>
 #include <QUrl>
 
-MediaDownloadEngine::MediaDownloadEngine(Kind kind, platform::IToolLocator *tools, platform::IProcessRunner *runner,
-                                         const QString &downloadsFolder, QObject *parent)
-    : QObject(parent), m_kind(kind), m_tools(tools), m_runner(runner), m_downloads(downloadsFolder),
-      m_status(note(kind))
+namespace {
+
+// What yt-dlp says of a file that is still coming: "[download]  12.5% of …".
+bool isProgress(const QString &line)
 {
+    static const QRegularExpression progress(QStringLiteral(R"(^\[download\]\s+[0-9.]+%)"));
+    return progress.match(line).hasMatch();
+}
+
+// Where yt-dlp's last "ERROR:" line begins; -1 when there is none.
+qsizetype lastErrorAt(const QString &output)
+{
+    static const QRegularExpression error(QStringLiteral("(?:^|[\\r\\n])ERROR:"));
+    qsizetype at = -1;
+    for (const auto &match : error.globalMatch(output))
+        at = match.capturedEnd() - 6;
+    return at;
+}
+
+// Moves what yt-dlp left in parts (its home path: finished files only) into
+// downloads under names nothing there holds. The number of files moved;
+// error says why one could not be.
+int moveOut(const QString &parts, const QString &downloads, QString *error)
+{
+    int moved = 0;
+    const QDir folder(parts);
+    const auto names = folder.entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString &name : names) {
+        const QFileInfo info(name);
+        // ".hack" has no extension to split off.
+        const bool split = !info.completeBaseName().isEmpty() && !info.suffix().isEmpty();
+        if (PartFile::publishFree(folder.filePath(name), downloads, split ? info.completeBaseName() : name,
+                                  split ? info.suffix() : QString(), error).isEmpty())
+            break;
+        ++moved;
+    }
+    return moved;
+}
+
+// Removes a part folder; a write that was under way as its writer was
+// killed may add a file while it goes, so a second try.
+void removeParts(const QString &parts)
+{
+    if (!QDir(parts).removeRecursively())
+        QDir(parts).removeRecursively();
+}
+
+} // namespace
+
+MediaDownloadEngine::MediaDownloadEngine(Kind kind, platform::IToolLocator *tools, platform::IProcessRunner *runner,
+                                         const QString &downloadsFolder, Executor *executor, QObject *parent)
+    : QObject(parent), m_kind(kind), m_tools(tools), m_runner(runner), m_downloads(downloadsFolder),
+      m_executor(executor ? executor : &ThreadPoolExecutor::shared()), m_status(note(kind))
+{
+}
+
+MediaDownloadEngine::~MediaDownloadEngine()
+{
+    stop();
 }
 
 QString MediaDownloadEngine::note(Kind kind)
@@ -126,8 +184,7 @@ std::optional<QString> MediaDownloadEngine::normalizedLink(const QString &raw, K
     return QString::fromUtf8(url.toEncoded());
 }
 
-QStringList MediaDownloadEngine::arguments(Format format, const QString &downloads, const QString &link,
-                                           const QString &partsFolder)
+QStringList MediaDownloadEngine::arguments(Format format, const QString &partsFolder, const QString &link)
 {
     QStringList args;
     switch (format) {
@@ -144,31 +201,81 @@ QStringList MediaDownloadEngine::arguments(Format format, const QString &downloa
                 QStringLiteral("mov")};
         break;
     }
-    // The output name is relative: yt-dlp then puts the finished file under
-    // the home path and builds every piece of it (the .part, each format
-    // before the merge) under the temp path. An absolute name makes it
-    // ignore both and build beside the finished file.
-    args << QStringLiteral("--paths") << QStringLiteral("home:") + downloads;
-    if (!partsFolder.isEmpty())
-        args << QStringLiteral("--paths") << QStringLiteral("temp:") + partsFolder;
+    // The output name is relative: yt-dlp then builds every piece (the
+    // .part, each format before the merge, the conversion) under the temp
+    // path and moves the finished file to the home path, both in the part
+    // folder. yt-dlp takes a file already at its home path for its own and
+    // converts or replaces it, so the home path is never Downloads itself.
+    args << QStringLiteral("--paths") << QStringLiteral("home:") + partsFolder << QStringLiteral("--paths")
+         << QStringLiteral("temp:") + QDir(partsFolder).filePath(QStringLiteral("work"));
     return args << QStringLiteral("-o") << QStringLiteral("%(title)s.%(ext)s") << link;
+}
+
+QString MediaDownloadEngine::errorLine(const QString &output)
+{
+    static const QRegularExpression error(QStringLiteral("(?:^|[\r\n])ERROR:"));
+    qsizetype at = -1;
+    for (const auto &match : error.globalMatch(output))
+        at = match.capturedEnd() - 6;
+    if (at < 0)
+        return {};
+    const qsizetype end = output.indexOf(u'\n', at);
+    // "ERROR: \r[download] Got error: …": the reason follows a carriage return.
+    QString line = output.mid(at, end < 0 ? -1 : end - at);
+    line.replace(u'\r', u' ');
+    return line.simplified();
+}
+
+QString MediaDownloadEngine::knownCause(const QString &errorLine)
+{
+    struct Cause {
+        const char *pattern;
+        const char *words;
+    };
+    static const Cause causes[] = {
+        {R"(No space left on device|\[Errno 28\])", "No space left on the disk"},
+        {R"(Connection refused|\[Errno 111\])", "The server refused the connection"},
+        {R"(HTTP Error 404|\b404: Not Found)", "Nothing at that link (error 404)"},
+        {R"(Video unavailable|video (is|has been) (unavailable|removed)|does not exist|Incomplete YouTube ID)",
+         "No such video at that link"},
+    };
+    for (const Cause &cause : causes) {
+        if (QRegularExpression(QString::fromLatin1(cause.pattern), QRegularExpression::CaseInsensitiveOption)
+                .match(errorLine)
+                .hasMatch())
+            return QString::fromLatin1(cause.words);
+    }
+    return {};
 }
 
 QString MediaDownloadEngine::failureText(const QString &output)
 {
-    const QStringList lines = output.split(u'\n', Qt::SkipEmptyParts);
+    const QString known = knownCause(errorLine(output));
+    if (!known.isEmpty())
+        return known;
+    // The lines up to the error line's end, or all of them when there is none.
+    const qsizetype at = lastErrorAt(output);
+    const qsizetype lineEnd = at < 0 ? -1 : output.indexOf(u'\n', at);
+    const qsizetype end = lineEnd < 0 ? output.size() : lineEnd;
+    static const QRegularExpression breaks(QStringLiteral("[\r\n]"));
+    QStringList lines;
+    for (const QString &piece : output.left(end).split(breaks, Qt::SkipEmptyParts)) {
+        const QString line = piece.trimmed();
+        if (!line.isEmpty() && !isProgress(line))
+            lines.append(line);
+    }
     const QString joined = lines.mid(std::max<qsizetype>(0, lines.size() - 2)).join(u' ');
     // Cut at 140 user-perceived characters, never inside one.
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, joined);
     int count = 0;
-    qsizetype end = joined.size();
+    qsizetype cutAt = joined.size();
     while (finder.toNextBoundary() >= 0) {
         if (++count == 140) {
-            end = finder.position();
+            cutAt = finder.position();
             break;
         }
     }
-    const QString cut = joined.left(end);
+    const QString cut = joined.left(cutAt);
     return cut.isEmpty() ? QStringLiteral("Download failed") : cut;
 }
 
@@ -203,26 +310,87 @@ void MediaDownloadEngine::start(Tools::MediaSaveFormat format)
         setStatus(QStringLiteral("Install ffmpeg too (apt install ffmpeg)"));
         return;
     }
+    // yt-dlp (and the ffmpeg it starts) works in a part folder of its own
+    // beside Downloads' files, so that what it finished moves out with a
+    // rename.
+    const QString parts = PartFile::pathFor(QDir(m_downloads).filePath(QStringLiteral("media")));
+    if (!QDir().mkpath(parts)) {
+        setStatus(QStringLiteral("Couldn't write in Downloads"));
+        return;
+    }
     setRunning(true);
     setStatus(QStringLiteral("Downloading ") + label(format) + QStringLiteral("\u2026"));
 
-    // yt-dlp builds each file in a part folder of its own beside Downloads'
-    // files and moves it out only once whole; what it leaves there goes.
-    const QString parts = PartFile::pathFor(QDir(m_downloads).filePath(QStringLiteral("media")));
-    QPointer<MediaDownloadEngine> self(this);
-    m_runner->run(ytdlp, arguments(format, m_downloads, *link, parts),
-                  [self, format, parts](const platform::ProcessResult &result) {
-                      QDir(parts).removeRecursively();
-                      if (self)
-                          self->finished(format, result);
-                  });
+    const int id = ++m_lastId;
+    Download &download = m_downloadsUnderWay[id];
+    download.format = format;
+    download.parts = parts;
+    // The run goes with this engine, and with it this call.
+    download.run = m_runner->start(ytdlp, arguments(format, parts, *link), parts,
+                                   [this, id](const platform::ProcessResult &result) { ended(id, result); });
 }
 
-void MediaDownloadEngine::finished(Format format, const platform::ProcessResult &result)
+void MediaDownloadEngine::ended(int id, const platform::ProcessResult &result)
 {
+    const auto it = m_downloadsUnderWay.find(id);
+    if (it == m_downloadsUnderWay.end())
+        return;
+    it->second.run.reset();
+    const Format format = it->second.format;
+    QString failure;
+    if (result.status != 0) {
+        failure = failureText(result.output);
+        if (const QString line = errorLine(result.output); !line.isEmpty())
+            qCWarning(lcTools).noquote() << "yt-dlp:" << line.left(2000);
+    }
+    // The files move out, and the part folder goes, away from the main
+    // thread: they may be large, and many.
+    QPointer<MediaDownloadEngine> self(this);
+    m_executor->run([self, id, format, failure, parts = it->second.parts, downloads = m_downloads] {
+        QString status = failure;
+        if (failure.isEmpty()) {
+            QString error;
+            const int moved = moveOut(parts, downloads, &error);
+            if (!error.isEmpty())
+                status = QStringLiteral("Couldn't save to Downloads: ") + error;
+            else
+                status = moved > 0 ? QStringLiteral("Saved ") + label(format) + QStringLiteral(" to Downloads")
+                                   : QStringLiteral("yt-dlp saved no file");
+        }
+        removeParts(parts);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, id, status] {
+                if (self)
+                    self->finished(id, status);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void MediaDownloadEngine::finished(int id, const QString &status)
+{
+    if (m_downloadsUnderWay.erase(id) == 0)
+        return;
+    setRunning(!m_downloadsUnderWay.empty());
+    setStatus(status);
+}
+
+void MediaDownloadEngine::stop()
+{
+    if (m_downloadsUnderWay.empty())
+        return;
+    for (auto &[id, download] : m_downloadsUnderWay) {
+        // One whose files are being moved out has its part folder removed
+        // by that work.
+        if (download.run) {
+            download.run->stop();
+            removeParts(download.parts);
+        }
+    }
+    m_downloadsUnderWay.clear();
     setRunning(false);
-    setStatus(result.status == 0 ? QStringLiteral("Saved ") + label(format) + QStringLiteral(" to Downloads")
-                                 : failureText(result.output));
+    setStatus(QStringLiteral("Stopped"));
 }
 
 void MediaDownloadEngine::setStatus(const QString &status)

@@ -9,16 +9,24 @@
 #include <QStringList>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
+#include <map>
+#include <memory>
 #include <optional>
 
+class Executor;
+
 namespace platform {
+class IProcessRun;
 class IProcessRunner;
 class IToolLocator;
 struct ProcessResult;
 } // namespace platform
 
 // Saves a pasted video or music link into Downloads by running the user's
-// own yt-dlp (and, for audio and MOV, ffmpeg through yt-dlp).
+// own yt-dlp (and, for audio and MOV, ffmpeg through yt-dlp). yt-dlp works
+// in a hidden part folder of its own in Downloads, and sees no other file
+// there; what it made moves out under a name nothing holds once it has
+// ended well.
 class MediaDownloadEngine : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -32,8 +40,11 @@ public:
     using Kind = Tools::MediaKind;
     using Format = Tools::MediaSaveFormat;
 
+    // The files are moved out with executor (none: Qt's shared pool).
     MediaDownloadEngine(Kind kind, platform::IToolLocator *tools, platform::IProcessRunner *runner,
-                        const QString &downloadsFolder = ToolFolders::downloads(), QObject *parent = nullptr);
+                        const QString &downloadsFolder = ToolFolders::downloads(), Executor *executor = nullptr,
+                        QObject *parent = nullptr);
+    ~MediaDownloadEngine() override;
 
     Kind kind() const { return m_kind; }
     QString urlText() const { return m_urlText; }
@@ -53,16 +64,24 @@ public:
     // The link to hand to yt-dlp, or none when text is not an acceptable
     // link for kind.
     static std::optional<QString> normalizedLink(const QString &text, Kind kind);
-    // yt-dlp's arguments for one format, saving into downloads and ending
-    // with "-o", a template relative to it, and link; with partsFolder,
-    // where yt-dlp builds its files before they are whole.
-    static QStringList arguments(Format format, const QString &downloads, const QString &link,
-                                 const QString &partsFolder = {});
-    // The status a failed run leaves: its last two non-empty output lines
-    // joined by a space, cut to 140 characters.
+    // yt-dlp's arguments for one format, building and keeping everything in
+    // partsFolder, and ending with "-o", a template relative to it, and link.
+    static QStringList arguments(Format format, const QString &partsFolder, const QString &link);
+    // yt-dlp's last line that starts with "ERROR:", its carriage returns as
+    // spaces; empty when there is none.
+    static QString errorLine(const QString &output);
+    // What the user can do something about, in plain words (a full disk, a
+    // refused connection, a 404, no such video); empty for any other error.
+    static QString knownCause(const QString &errorLine);
+    // The status a failed run leaves: the known cause of its error line, or
+    // its last two non-empty lines up to that error line (progress lines
+    // left out) joined by a space, cut to 140 characters.
     static QString failureText(const QString &output);
 
     Q_INVOKABLE void start(Tools::MediaSaveFormat format);
+    // Ends every download under way with all it started, and removes what
+    // it had made.
+    void stop();
     // "MP4", "MP3", "MOV" for the card's menu.
     Q_INVOKABLE static QString formatLabel(Tools::MediaSaveFormat format) { return label(format); }
 
@@ -72,8 +91,16 @@ signals:
     void runningChanged();
 
 private:
+    // A download from its start until its files are out of its part folder.
+    struct Download {
+        Format format;
+        QString parts;
+        std::unique_ptr<platform::IProcessRun> run; // none once yt-dlp has ended
+    };
+
     QVariantList formatList() const;
-    void finished(Format format, const platform::ProcessResult &result);
+    void ended(int id, const platform::ProcessResult &result);
+    void finished(int id, const QString &status);
     void setStatus(const QString &status);
     void setRunning(bool running);
 
@@ -81,6 +108,9 @@ private:
     platform::IToolLocator *m_tools;
     platform::IProcessRunner *m_runner;
     QString m_downloads;
+    Executor *m_executor;
+    std::map<int, Download> m_downloadsUnderWay;
+    int m_lastId = 0;
     QString m_urlText;
     QString m_status;
     bool m_running = false;

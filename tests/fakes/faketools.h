@@ -56,16 +56,38 @@ public:
         QStringList arguments;
         std::function<void(const platform::ProcessResult &)> done;
         int timeoutMs = 0;
+        QString folder; // a long run's
+        std::shared_ptr<bool> stopped = std::make_shared<bool>(false);
     };
     QList<Run> runs;
+
+    std::unique_ptr<platform::IProcessRun> start(const QString &program, const QStringList &arguments,
+                                                 const QString &folder,
+                                                 std::function<void(const platform::ProcessResult &)> done) override
+    {
+        struct Stop final : platform::IProcessRun {
+            std::shared_ptr<bool> stopped;
+            ~Stop() override { *stopped = true; }
+            void stop() override { *stopped = true; }
+        };
+        runs.append({program, arguments, std::move(done), 0, folder});
+        auto run = std::make_unique<Stop>();
+        run->stopped = runs.last().stopped;
+        return run;
+    }
 
     using platform::IProcessRunner::run;
     void run(const QString &program, const QStringList &arguments, int timeoutMs,
              std::function<void(const platform::ProcessResult &)> done) override
     {
-        runs.append({program, arguments, std::move(done), timeoutMs});
+        runs.append({program, arguments, std::move(done), timeoutMs, {}});
     }
-    void finish(int index, int status, const QString &output = {}) { runs[index].done({status, output}); }
+    // A stopped run tells nobody.
+    void finish(int index, int status, const QString &output = {})
+    {
+        if (!*runs[index].stopped || runs[index].folder.isEmpty())
+            runs[index].done({status, output});
+    }
 };
 
 class FakeToolLocator final : public platform::IToolLocator {

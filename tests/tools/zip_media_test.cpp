@@ -1,11 +1,13 @@
 #include "core/partfile.h"
 #include "fakes/faketools.h"
+#include "fakes/inlineexecutor.h"
 #include "support/pavlettest.h"
 #include "support/qtprinters.h"
 #include "tools/mediadownloadengine.h"
 #include "tools/zipengine.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
@@ -225,23 +227,44 @@ TEST(MediaDownloadTest, FailureTextKeepsTheLastTwoLinesCutTo140Characters)
     for (int i = 0; i < 150; ++i)
         flags += QString::fromUtf8("\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA");
     EXPECT_EQ(MediaDownloadEngine::failureText(flags).size(), 140 * 4);
+
+    // yt-dlp's error line, never its progress; in plain words where the user
+    // can act on it.
+    const char *const failures[][2] = {
+        {"[download]   1.0% of 9MiB\r[download]   2.0% of 9MiB\n\nERROR: unable to write data: [Errno 28] No space "
+         "left on device\n",
+         "No space left on the disk"},
+        {"[download] Got error: <urlopen error [Errno 111] Connection refused>. Retrying (1/1)...\nERROR: \r[download] "
+         "Got error: <urlopen error [Errno 111] Connection refused>. Giving up after 1 retries\n",
+         "The server refused the connection"},
+        {"ERROR: [generic] None: Unable to download webpage: HTTP Error 404: Not Found (caused by …)\n",
+         "Nothing at that link (error 404)"},
+        {"[youtube] 1: Downloading\nERROR: [youtube] 1: Video unavailable\n", "No such video at that link"},
+        {"[info] x: Downloading 1 format(s): 18\n[download]   5.0% of 1MiB\rERROR: Postprocessing: Conversion "
+         "failed!\n",
+         "[info] x: Downloading 1 format(s): 18 ERROR: Postprocessing: Conversion failed!"},
+        {"[download]   5.0% of 1MiB\r[download]   6.0% of 1MiB\r", "Download failed"},
+    };
+    for (const auto &[output, status] : failures)
+        EXPECT_EQ(MediaDownloadEngine::failureText(QString::fromUtf8(output)), QString::fromUtf8(status)) << output;
 }
 
-class MediaDownloadEngineTest : public ::testing::Test {
+class MediaDownloadEngineTest : public PavletTest {
 protected:
     std::unique_ptr<MediaDownloadEngine> make(Kind kind)
     {
-        return std::make_unique<MediaDownloadEngine>(kind, &tools, &runner, "/home/u/Downloads");
+        return std::make_unique<MediaDownloadEngine>(kind, &tools, &runner, tempPath("Downloads"), &executor);
     }
-    // The part folder yt-dlp was told to build its files in, beside Downloads'.
-    static QString parts(const FakeProcessRunner::Run &run)
+    // The part folder yt-dlp works in, hidden in Downloads.
+    QString parts(const FakeProcessRunner::Run &run)
     {
-        const QString folder = run.arguments.value(run.arguments.lastIndexOf("--paths") + 1).mid(5);
-        EXPECT_TRUE(PartFile::isPart(QFileInfo(folder).fileName()) && QFileInfo(folder).path() == "/home/u/Downloads");
-        return folder;
+        EXPECT_TRUE(PartFile::isPart(QFileInfo(run.folder).fileName())
+                    && QFileInfo(run.folder).path() == tempPath("Downloads"));
+        return run.folder;
     }
     FakeToolLocator tools;
     FakeProcessRunner runner;
+    InlineExecutor executor;
 };
 
 TEST_F(MediaDownloadEngineTest, ChecksTheFieldTheLinkAndTheToolsInOrder)
@@ -268,15 +291,37 @@ TEST_F(MediaDownloadEngineTest, ChecksTheFieldTheLinkAndTheToolsInOrder)
     engine->start(Format::mp4);
     ASSERT_EQ(runner.runs.size(), 1);
     EXPECT_EQ(runner.runs[0].program, "/usr/bin/yt-dlp");
+    const QString folder = parts(runner.runs[0]);
     EXPECT_EQ(runner.runs[0].arguments,
-              (QStringList{"-f", "bv*[ext=mp4]+ba[ext=m4a]/b[ext=mp4]/b", "--merge-output-format", "mp4", "--paths", "home:/home/u/Downloads", "--paths", "temp:" + parts(runner.runs[0]), "-o",
-                           "%(title)s.%(ext)s", "https://youtu.be/a"}));
+              (QStringList{"-f", "bv*[ext=mp4]+ba[ext=m4a]/b[ext=mp4]/b", "--merge-output-format", "mp4", "--paths",
+                           "home:" + folder, "--paths", "temp:" + folder + "/work", "-o", "%(title)s.%(ext)s",
+                           "https://youtu.be/a"}));
     EXPECT_TRUE(engine->running());
     EXPECT_EQ(engine->status(), "Downloading MP4\u2026");
+    // The finished file moves out beside the user's own of that name, and
+    // only then is it saved.
+    for (const QString &path : {tempPath("Downloads/a.mp4"), folder + "/a.mp4"}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(path.toUtf8()) > 0);
+    }
     runner.finish(0, 0, "lots of progress\n");
-    EXPECT_FALSE(engine->running());
+    EXPECT_TRUE(engine->running());
+    ASSERT_TRUE(waitUntil([&] { return !engine->running(); }));
     EXPECT_EQ(engine->status(), "Saved MP4 to Downloads");
     EXPECT_EQ(engine->urlText(), "https://youtu.be/a");
+    EXPECT_EQ(QDir(tempPath("Downloads")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{"a 2.mp4", "a.mp4"}));
+    QFile mine(tempPath("Downloads/a.mp4"));
+    EXPECT_TRUE(mine.open(QIODevice::ReadOnly) && mine.readAll() == tempPath("Downloads/a.mp4").toUtf8());
+
+    // A stop ends the run and takes its part folder.
+    engine->start(Format::mp4);
+    ASSERT_EQ(runner.runs.size(), 2);
+    EXPECT_TRUE(QFileInfo(parts(runner.runs[1])).isDir());
+    engine->stop();
+    EXPECT_TRUE(*runner.runs[1].stopped);
+    EXPECT_FALSE(engine->running());
+    EXPECT_FALSE(QFileInfo::exists(runner.runs[1].folder));
 }
 
 TEST_F(MediaDownloadEngineTest, BuildsEachFormatsArgumentsAndReportsFailures)
@@ -285,15 +330,20 @@ TEST_F(MediaDownloadEngineTest, BuildsEachFormatsArgumentsAndReportsFailures)
     auto engine = make(Kind::youtube);
     engine->setUrlText("https://www.youtube.com/watch?v=1");
     engine->start(Format::mov);
+    const QString folder = parts(runner.runs[0]);
     EXPECT_EQ(runner.runs[0].arguments,
               (QStringList{"-f", "bv*[vcodec^=avc]+ba[acodec^=mp4a]/bv*[ext=mp4]+ba[ext=m4a]/bv*+ba/b",
-                           "--merge-output-format", "mov", "--remux-video", "mov", "--paths", "home:/home/u/Downloads", "--paths", "temp:" + parts(runner.runs[0]),
-                           "-o", "%(title)s.%(ext)s", "https://www.youtube.com/watch?v=1"}));
-    runner.finish(0, 1, "[youtube] 1: Downloading\nERROR: Video unavailable\n");
-    EXPECT_EQ(engine->status(), "[youtube] 1: Downloading ERROR: Video unavailable");
+                           "--merge-output-format", "mov", "--remux-video", "mov", "--paths", "home:" + folder,
+                           "--paths", "temp:" + folder + "/work", "-o", "%(title)s.%(ext)s",
+                           "https://www.youtube.com/watch?v=1"}));
+    runner.finish(0, 1, "[youtube] 1: Downloading\nERROR: Sign in to confirm your age\n");
+    ASSERT_TRUE(waitUntil([&] { return !engine->running(); }));
+    EXPECT_EQ(engine->status(), "[youtube] 1: Downloading ERROR: Sign in to confirm your age");
+    EXPECT_FALSE(QFileInfo::exists(folder));
     engine->start(Format::mp3);
     EXPECT_EQ(runner.runs[1].arguments.mid(0, 3), (QStringList{"-x", "--audio-format", "mp3"}));
     runner.finish(1, 2, "");
+    ASSERT_TRUE(waitUntil([&] { return !engine->running(); }));
     EXPECT_EQ(engine->status(), "Download failed");
 
     // The music kind offers MP3 only; MOV there changes nothing.

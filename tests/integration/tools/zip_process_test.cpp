@@ -5,9 +5,11 @@
 #include "support/localhttpserver.h"
 #include "support/pavlettest.h"
 #include "support/qtprinters.h"
+#include "support/smallfilesystem.h"
 #include "tools/mediadownloadengine.h"
 #include "tools/zipengine.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -320,6 +322,14 @@ protected:
         QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner);
         return path;
     }
+    // Whether the process whose pid a tool wrote in file is still there
+    // (and not only its status, for its parent to collect).
+    bool alive(const QString &pidFile) const
+    {
+        QFile pid(tempPath(pidFile));
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid.open(QIODevice::ReadOnly) ? pid.readAll().trimmed() : "0"));
+        return stat.open(QIODevice::ReadOnly) && !stat.readAll().contains(") Z");
+    }
     platform::ProcessResult run(const QString &program, const QStringList &args)
     {
         platform::ProcessResult result{-1, {}};
@@ -351,6 +361,40 @@ TEST_F(ProcessTest, RunnerMergesOutputAndReportsTheStatus)
     EXPECT_FALSE(missing.output.isEmpty());
 }
 
+TEST_F(ProcessTest, ALongRunKeepsTheEndOfItsOutputAndEndsWithAllItStarted)
+{
+    std::optional<platform::ProcessResult> result;
+    const auto start = [&](const QString &program) {
+        result.reset();
+        return runner.start(program, {}, tempPath("bin"), [&](const platform::ProcessResult &r) { result = r; });
+    };
+    // Megabytes that are not UTF-8 come back as their end only; a child left
+    // running (holding the pipe) goes with the program.
+    auto run = start(script("long", "head -c 3000000 /dev/zero | tr '\\0' '\\377'\nsleep 30 &\n"
+                                    "echo $! > child.pid\npwd\nexit 4\n"));
+    ASSERT_TRUE(waitUntil([&] { return result.has_value(); }));
+    EXPECT_EQ(result->status, 4);
+    EXPECT_LE(result->output.size(), platform::IProcessRunner::OutputTail);
+    EXPECT_TRUE(result->output.endsWith(QString(u'\uFFFD') + tempPath("bin") + "\n"));
+    EXPECT_FALSE(alive("bin/child.pid"));
+
+    // A stop ends it and its children at once, and tells nobody.
+    run = start(script("stopped", "sleep 30 &\necho $! > child.pid\nwait\n"));
+    ASSERT_TRUE(waitUntil([&] { return alive("bin/child.pid"); }));
+    QElapsedTimer stopping;
+    stopping.start();
+    run->stop();
+    EXPECT_LT(stopping.elapsed(), 3000);
+    EXPECT_FALSE(alive("bin/child.pid"));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(result.has_value());
+
+    run = start(tempPath("bin/absent"));
+    ASSERT_TRUE(waitUntil([&] { return result.has_value(); }));
+    EXPECT_EQ(result->status, 1);
+    EXPECT_FALSE(result->output.isEmpty());
+}
+
 TEST_F(ProcessTest, LocatorFindsTheInstalledTools)
 {
     platform::PathToolLocator locator;
@@ -369,7 +413,7 @@ TEST_F(ProcessTest, ADownloadRunsTheToolAndReportsItsLastLines)
 {
     script("yt-dlp", "echo \"$@\" > \"$(dirname \"$0\")/args\"\n"
                      "echo '[youtube] abc: Downloading webpage'\n"
-                     "echo 'ERROR: [youtube] abc: Video unavailable' >&2\nexit 1\n");
+                     "echo 'ERROR: [youtube] abc: Sign in to confirm your age' >&2\nexit 1\n");
     script("ffmpeg", "exit 0\n");
     platform::PathToolLocator locator({tempPath("bin")}, {tempPath("none")});
     MediaDownloadEngine engine(Tools::MediaKind::youtube, &locator, &runner, tempPath("Downloads"));
@@ -377,58 +421,126 @@ TEST_F(ProcessTest, ADownloadRunsTheToolAndReportsItsLastLines)
     engine.start(Tools::MediaSaveFormat::mp3);
     EXPECT_TRUE(engine.running());
     ASSERT_TRUE(waitUntil([&] { return !engine.running(); }, 60000));
-    EXPECT_EQ(engine.status(), "[youtube] abc: Downloading webpage ERROR: [youtube] abc: Video unavailable");
+    EXPECT_EQ(engine.status(), "[youtube] abc: Downloading webpage ERROR: [youtube] abc: Sign in to confirm your age");
     QFile args(tempPath("bin/args"));
     ASSERT_TRUE(args.open(QIODevice::ReadOnly));
-    // yt-dlp builds its files in a part folder inside Downloads, gone after the run.
+    // yt-dlp works in a part folder inside Downloads, gone after the run.
     const QByteArray given = args.readAll().trimmed();
-    const QByteArray downloads = tempPath("Downloads").toUtf8();
-    EXPECT_TRUE(given.startsWith("-x --audio-format mp3 --paths home:" + downloads + " --paths temp:" + downloads + "/."))
+    const QByteArray parts = tempPath("Downloads").toUtf8() + "/.media.";
+    EXPECT_TRUE(given.startsWith("-x --audio-format mp3 --paths home:" + parts)) << given.toStdString();
+    EXPECT_TRUE(given.contains(".pavlet-part --paths temp:" + parts)) << given.toStdString();
+    EXPECT_TRUE(given.endsWith(".pavlet-part/work -o %(title)s.%(ext)s https://www.youtube.com/watch?v=abc"))
         << given.toStdString();
-    EXPECT_TRUE(given.endsWith(" -o %(title)s.%(ext)s https://www.youtube.com/watch?v=abc")) << given.toStdString();
-    EXPECT_EQ(QDir(tempPath("Downloads")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              QStringList{});
+    const QDir folder(tempPath("Downloads"));
+    const auto left = [&] { return folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot); };
+    EXPECT_EQ(left(), QStringList{});
 
-    script("yt-dlp", "exit 0\n");
+    // A yt-dlp that takes a file at its home path for its own, converts it
+    // with ffmpeg as its child and deletes it, and says so when the disk is
+    // full: the user's files in Downloads are never its.
+    script("yt-dlp", "echo $$ > \"$0.pid\"\n"
+                     "for a; do case \"$a\" in home:*) h=${a#home:};; temp:*) t=${a#temp:};; -x) x=1;; esac; done\n"
+                     "mkdir -p \"$t\" && cd \"$t\" || exit 1\n"
+                     "if [ -e \"$h/clip.mp4\" ]; then echo \"[download] $h/clip.mp4 has already been downloaded\"\n"
+                     "else printf '[download]   0.0%% of 1.00MiB\\r[download]  50.0%% of 1.00MiB\\r'\n"
+                     "  head -c 1000000 /dev/zero > clip.mp4.part 2>/dev/null || { printf '\\nERROR: unable to write "
+                     "data: [Errno 28] No space left on device\\n' >&2; exit 1; }\n"
+                     "  mv clip.mp4.part \"$h/clip.mp4\"; fi\n"
+                     "[ -z \"$x\" ] || { \"$(dirname \"$0\")/ffmpeg\" \"$h/clip.mp4\" \"$h/clip.mp3\" && rm \"$h/clip.mp4\"; }\n");
+    script("ffmpeg", "echo $$ > \"$0.pid\"\n[ -e \"$0.slow\" ] && sleep 30\ncp \"$1\" \"$2\"\n");
+    writeFile(tempPath("Downloads/clip.mp4"), "mine");
+    for (const auto format : {Tools::MediaSaveFormat::mp3, Tools::MediaSaveFormat::mp4}) {
+        engine.start(format);
+        ASSERT_TRUE(waitUntil([&] { return !engine.running(); }, 60000));
+        EXPECT_EQ(engine.status(), "Saved " + MediaDownloadEngine::label(format) + " to Downloads");
+    }
+    const QStringList saved{"clip 2.mp4", "clip.mp3", "clip.mp4"};
+    EXPECT_EQ(left(), saved);
+    QFile mine(tempPath("Downloads/clip.mp4"));
+    EXPECT_TRUE(mine.open(QIODevice::ReadOnly) && mine.readAll() == "mine");
+
+    // A stop while ffmpeg converts ends both and leaves nothing.
+    QFile::remove(tempPath("bin/ffmpeg.pid"));
+    writeFile(tempPath("bin/ffmpeg.slow"), "");
+    engine.start(Tools::MediaSaveFormat::mp3);
+    ASSERT_TRUE(waitUntil([&] { return alive("bin/ffmpeg.pid"); }, 60000));
+    QElapsedTimer stopping;
+    stopping.start();
+    engine.stop();
+    EXPECT_LT(stopping.elapsed(), 3000);
+    EXPECT_FALSE(alive("bin/ffmpeg.pid") || alive("bin/yt-dlp.pid"));
+    EXPECT_EQ(left(), saved);
+
+    SmallFileSystem disk(folder.path());
+    if (!disk.why.isEmpty())
+        GTEST_SKIP() << "no small file system to fill: " << disk.why.toStdString();
+    ASSERT_TRUE(disk.fill());
     engine.start(Tools::MediaSaveFormat::mp4);
     ASSERT_TRUE(waitUntil([&] { return !engine.running(); }, 60000));
-    EXPECT_EQ(engine.status(), "Saved MP4 to Downloads");
+    EXPECT_EQ(engine.status(), "No space left on the disk");
+    EXPECT_EQ(left(), QStringList{".fill"});
+}
 
-    // Debian's yt-dlp, given the engine's arguments with a clip on 127.0.0.1
-    // for the link: killed mid-way (as a quit kills it) it leaves nothing in
-    // Downloads, and run to its end only the whole clip.
+TEST_F(ProcessTest, TheRealToolSavesEachFormatOfOneLinkAndSaysWhatFailed)
+{
+    platform::PathToolLocator locator({tempPath("bin"), "/usr/bin/"}, {tempPath("none")});
+    MediaDownloadEngine engine(Tools::MediaKind::youtube, &locator, &runner, tempPath("Downloads"));
+    engine.setUrlText("https://www.youtube.com/watch?v=abc");
+    // A real clip, for ffmpeg to convert.
+    QProcess ffmpeg;
+    ffmpeg.start("/usr/bin/ffmpeg", {"-v", "error", "-f", "lavfi", "-i", "testsrc=size=160x120:rate=10", "-f", "lavfi",
+                                     "-i", "sine", "-t", "2", "-c:v", "libx264", "-c:a", "aac", tempPath("clip.mp4")});
+    ASSERT_TRUE(ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0) << ffmpeg.readAllStandardError().data();
+    QFile clipFile(tempPath("clip.mp4"));
+    ASSERT_TRUE(clipFile.open(QIODevice::ReadOnly));
+    const QByteArray clip = clipFile.readAll();
+
+    // Debian's yt-dlp, given the engine's arguments with a file on a TLS
+    // server of 127.0.0.1 for the link.
     LocalHttpServer server;
-    ASSERT_TRUE(server.listen());
-    QByteArray clip(3 << 20, Qt::Uninitialized);
-    QRandomGenerator(7).fillRange(reinterpret_cast<quint32 *>(clip.data()), clip.size() / 4);
+    ASSERT_TRUE(server.listenTls());
     LocalHttpServer::Reply reply;
     reply.body = clip;
     reply.contentType = "video/mp4";
     server.setReply("/clip.mp4", reply);
+    reply.body = QByteArray(3 << 20, 'v');
     reply.cutAfter = 1 << 20;
     reply.holdOpen = true;
     server.setReply("/stalled.mp4", reply);
     const QDir folder(tempPath("Downloads"));
     const auto left = [&] { return folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot); };
-    for (const QString path : {"/stalled.mp4", "/clip.mp4"}) {
-        script("yt-dlp", "echo $$ > \"$0.pid\"\no=$# n=$#\nfor a; do n=$((n-1)); [ $n -gt 0 ] && set -- \"$@\" \"$a\"; done\n"
-                         "shift $o; exec /usr/bin/yt-dlp --ignore-config --no-cache-dir --retries 0 \"$@\" "
+    const auto save = [&](const char *path, Tools::MediaSaveFormat format) {
+        script("yt-dlp", "o=$# n=$#\nfor a; do n=$((n-1)); [ $n -gt 0 ] && set -- \"$@\" \"$a\"; done\nshift $o\n"
+                         "exec /usr/bin/yt-dlp --ignore-config --no-cache-dir --retries 0 --no-check-certificate \"$@\" "
                              + server.url(path).toEncoded() + "\n");
-        engine.start(Tools::MediaSaveFormat::mp4);
-        if (path == "/stalled.mp4") {
-            ASSERT_TRUE(waitUntil([&] { return QDirIterator(folder.path(), {"*.part"}, QDir::Files | QDir::Hidden,
-                                                            QDirIterator::Subdirectories).hasNext(); }, 60000))
-                << left().join(' ').toStdString() << engine.status().toStdString();
-            EXPECT_TRUE(left().size() == 1 && PartFile::isPart(left().first())) << left().join(' ').toStdString();
-            QFile pid(tempPath("bin/yt-dlp.pid"));
-            ASSERT_TRUE(pid.open(QIODevice::ReadOnly) && ::kill(pid.readAll().trimmed().toInt(), SIGKILL) == 0);
-        }
+        engine.start(format);
+    };
+
+    // Stopped mid-way (as a quit stops it), it leaves nothing in Downloads.
+    save("/stalled.mp4", Tools::MediaSaveFormat::mp4);
+    ASSERT_TRUE(waitUntil([&] { return QDirIterator(folder.path(), {"*.part"}, QDir::Files | QDir::Hidden,
+                                                    QDirIterator::Subdirectories).hasNext(); }, 60000))
+        << left().join(' ').toStdString() << engine.status().toStdString();
+    engine.stop();
+    EXPECT_EQ(left(), QStringList{});
+
+    for (const auto format : {Tools::MediaSaveFormat::mp4, Tools::MediaSaveFormat::mp3, Tools::MediaSaveFormat::mov}) {
+        save("/clip.mp4", format);
         ASSERT_TRUE(waitUntil([&] { return !engine.running(); }, 60000));
+        EXPECT_EQ(engine.status(), "Saved " + MediaDownloadEngine::label(format) + " to Downloads");
     }
-    EXPECT_EQ(engine.status(), "Saved MP4 to Downloads");
-    ASSERT_EQ(left(), QStringList{"clip.mp4"});
+    ASSERT_EQ(left(), (QStringList{"clip.mov", "clip.mp3", "clip.mp4"}));
     QFile saved(folder.filePath("clip.mp4"));
     EXPECT_TRUE(saved.open(QIODevice::ReadOnly) && saved.readAll() == clip);
+
+    save("/missing.mp4", Tools::MediaSaveFormat::mp4);
+    ASSERT_TRUE(waitUntil([&] { return !engine.running(); }, 60000));
+    EXPECT_EQ(engine.status(), "Nothing at that link (error 404)");
+    server.close();
+    save("/clip.mp4", Tools::MediaSaveFormat::mp4);
+    ASSERT_TRUE(waitUntil([&] { return !engine.running(); }, 60000));
+    EXPECT_EQ(engine.status(), "The server refused the connection");
+    EXPECT_EQ(left().size(), 3);
 }
 
 } // namespace
