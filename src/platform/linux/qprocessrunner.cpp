@@ -84,8 +84,10 @@ struct GroupRun {
 };
 
 constexpr int PollMs = 100;
-// How long a run's end waits for what its group held to be gone.
-constexpr int GroupGoneWaitMs = 500;
+// How long a run's end waits for what its group held to be gone. Killed,
+// they write no more once their last call returns; one still being taken
+// down (or not yet collected by its new parent) is let be after this.
+constexpr int GroupGoneWaitMs = 100;
 
 // Keeps the last OutputTail bytes of what has been read.
 void keep(QByteArray &tail, const char *data, qsizetype size)
