@@ -9,10 +9,14 @@
 #include <QDir>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QStorageInfo>
 #include <QTextBoundaryFinder>
 #include <QUrl>
 
 namespace {
+
+// Free space below which a failed run is taken to have filled the disk.
+constexpr qint64 FullDiskBytes = 1 << 20;
 
 // What yt-dlp says of a file that is still coming: "[download]  12.5% of …".
 bool isProgress(const QString &line)
@@ -250,7 +254,8 @@ QString MediaDownloadEngine::knownCause(const QString &errorLine)
 
 QString MediaDownloadEngine::failureText(const QString &output)
 {
-    const QString known = knownCause(errorLine(output));
+    const QString error = errorLine(output);
+    const QString known = knownCause(error);
     if (!known.isEmpty())
         return known;
     // The lines up to the error line's end, or all of them when there is none.
@@ -264,19 +269,22 @@ QString MediaDownloadEngine::failureText(const QString &output)
         if (!line.isEmpty() && !isProgress(line))
             lines.append(line);
     }
-    const QString joined = lines.mid(std::max<qsizetype>(0, lines.size() - 2)).join(u' ');
-    // Cut at 140 user-perceived characters, never inside one.
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, joined);
-    int count = 0;
-    qsizetype cutAt = joined.size();
-    while (finder.toNextBoundary() >= 0) {
-        if (++count == 140) {
-            cutAt = finder.position();
-            break;
+    // The first 140 user-perceived characters, never cut inside one.
+    const auto cut = [](const QString &text) {
+        QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+        int count = 0;
+        while (finder.toNextBoundary() >= 0) {
+            if (++count == 140)
+                return text.left(finder.position());
         }
-    }
-    const QString cut = joined.left(cutAt);
-    return cut.isEmpty() ? QStringLiteral("Download failed") : cut;
+        return text;
+    };
+    const QString joined = lines.mid(std::max<qsizetype>(0, lines.size() - 2)).join(u' ');
+    QString shown = cut(joined);
+    // The line before never pushes the error line out.
+    if (!error.isEmpty() && shown.size() < joined.size())
+        shown = cut(error);
+    return shown.isEmpty() ? QStringLiteral("Download failed") : shown;
 }
 
 void MediaDownloadEngine::setUrlText(const QString &text)
@@ -348,6 +356,11 @@ void MediaDownloadEngine::ended(int id, const platform::ProcessResult &result)
     QPointer<MediaDownloadEngine> self(this);
     m_executor->run([self, id, format, failure, parts = it->second.parts, downloads = m_downloads] {
         QString status = failure;
+        // A conversion that filled the disk says only that it failed: the
+        // disk, still full of its pieces, says why.
+        if (const QStorageInfo disk(parts); !failure.isEmpty() && disk.isValid()
+                                               && disk.bytesAvailable() >= 0 && disk.bytesAvailable() < FullDiskBytes)
+            status = knownCause(QStringLiteral("No space left on device"));
         if (failure.isEmpty()) {
             QString error;
             const int moved = moveOut(parts, downloads, &error);

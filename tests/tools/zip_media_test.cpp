@@ -244,6 +244,9 @@ TEST(MediaDownloadTest, FailureTextKeepsTheLastTwoLinesCutTo140Characters)
          "failed!\n",
          "[info] x: Downloading 1 format(s): 18 ERROR: Postprocessing: Conversion failed!"},
         {"[download]   5.0% of 1MiB\r[download]   6.0% of 1MiB\r", "Download failed"},
+        {"[VideoRemuxer] Remuxing video from mp4 to mov; Destination: /home/someone/Downloads/.media.1-1.pavlet-part/"
+         "work/A rather long title of a video.mov\nERROR: Postprocessing: Conversion failed!\n",
+         "ERROR: Postprocessing: Conversion failed!"},
     };
     for (const auto &[output, status] : failures)
         EXPECT_EQ(MediaDownloadEngine::failureText(QString::fromUtf8(output)), QString::fromUtf8(status)) << output;
