@@ -67,13 +67,12 @@ public:
     {
         struct Stop final : platform::IProcessRun {
             std::shared_ptr<bool> stopped;
+            explicit Stop(std::shared_ptr<bool> s) : stopped(std::move(s)) {}
             ~Stop() override { *stopped = true; }
             void stop() override { *stopped = true; }
         };
         runs.append({program, arguments, std::move(done), 0, folder});
-        auto run = std::make_unique<Stop>();
-        run->stopped = runs.last().stopped;
-        return run;
+        return std::make_unique<Stop>(runs.last().stopped);
     }
 
     using platform::IProcessRunner::run;

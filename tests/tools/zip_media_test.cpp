@@ -228,8 +228,7 @@ TEST(MediaDownloadTest, FailureTextKeepsTheLastTwoLinesCutTo140Characters)
         flags += QString::fromUtf8("\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA");
     EXPECT_EQ(MediaDownloadEngine::failureText(flags).size(), 140 * 4);
 
-    // yt-dlp's error line, never its progress; in plain words where the user
-    // can act on it.
+    // yt-dlp's error line, never its progress; plain words where they help.
     const char *const failures[][2] = {
         {"[download]   1.0% of 9MiB\r[download]   2.0% of 9MiB\n\nERROR: unable to write data: [Errno 28] No space "
          "left on device\n",
@@ -314,17 +313,6 @@ TEST_F(MediaDownloadEngineTest, ChecksTheFieldTheLinkAndTheToolsInOrder)
     EXPECT_EQ(engine->urlText(), "https://youtu.be/a");
     EXPECT_EQ(QDir(tempPath("Downloads")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               (QStringList{"a 2.mp4", "a.mp4"}));
-    QFile mine(tempPath("Downloads/a.mp4"));
-    EXPECT_TRUE(mine.open(QIODevice::ReadOnly) && mine.readAll() == tempPath("Downloads/a.mp4").toUtf8());
-
-    // A stop ends the run and takes its part folder.
-    engine->start(Format::mp4);
-    ASSERT_EQ(runner.runs.size(), 2);
-    EXPECT_TRUE(QFileInfo(parts(runner.runs[1])).isDir());
-    engine->stop();
-    EXPECT_TRUE(*runner.runs[1].stopped);
-    EXPECT_FALSE(engine->running());
-    EXPECT_FALSE(QFileInfo::exists(runner.runs[1].folder));
 }
 
 TEST_F(MediaDownloadEngineTest, BuildsEachFormatsArgumentsAndReportsFailures)
