@@ -217,10 +217,7 @@ QStringList MediaDownloadEngine::arguments(Format format, const QString &partsFo
 
 QString MediaDownloadEngine::errorLine(const QString &output)
 {
-    static const QRegularExpression error(QStringLiteral("(?:^|[\r\n])ERROR:"));
-    qsizetype at = -1;
-    for (const auto &match : error.globalMatch(output))
-        at = match.capturedEnd() - 6;
+    const qsizetype at = lastErrorAt(output);
     if (at < 0)
         return {};
     const qsizetype end = output.indexOf(u'\n', at);
@@ -240,7 +237,7 @@ QString MediaDownloadEngine::knownCause(const QString &errorLine)
         {R"(No space left on device|\[Errno 28\])", "No space left on the disk"},
         {R"(Connection refused|\[Errno 111\])", "The server refused the connection"},
         {R"(HTTP Error 404|\b404: Not Found)", "Nothing at that link (error 404)"},
-        {R"(Video unavailable|video (is|has been) (unavailable|removed)|does not exist|Incomplete YouTube ID)",
+        {R"(Video unavailable|video (is|has been) (unavailable|removed)|video does not exist|Incomplete YouTube ID)",
          "No such video at that link"},
     };
     for (const Cause &cause : causes) {
