@@ -300,8 +300,7 @@ TEST_F(MediaDownloadEngineTest, ChecksTheFieldTheLinkAndTheToolsInOrder)
                            "https://youtu.be/a"}));
     EXPECT_TRUE(engine->running());
     EXPECT_EQ(engine->status(), "Downloading MP4\u2026");
-    // The finished file moves out beside the user's own of that name, and
-    // only then is it saved.
+    // Saved once moved out beside the user's own file of that name.
     for (const QString &path : {tempPath("Downloads/a.mp4"), folder + "/a.mp4"}) {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(path.toUtf8()) > 0);
