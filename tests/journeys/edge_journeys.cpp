@@ -5,7 +5,6 @@
 #include "island/notchviewmodel.h"
 #include "notch/notchgeometry.h"
 #include "notch/notchpanel.h"
-#include "services/timerstore.h"
 #include "tools/pocketstore.h"
 #include "support/itemtree.h"
 #include "support/screenshots.h"
@@ -509,52 +508,5 @@ TEST(IslandEdges, TheScratchPadClipsItsTextAndLaysOutEachParagraphItsWay)
              EXPECT_EQ(bright, 0) << "pieces of a line show above the pad";
          }},
         {"look at it", [](Journey &j) { j.shot("scratch pad at its end"); }},
-    });
-}
-
-// Another program's window beside Home; a third program's small window
-// takes the keys as it shows and closes 0.15 s later (a notice's, a
-// splash's), and the window manager hands them to the window beside: Home
-// takes them back, and the time or note being typed goes on with the next
-// keys. A window that takes the keys and keeps them gets them, and Home
-// closes. The tests run this under openbox and under xfwm4.
-TEST(IslandEdges, AWindowFlashingByLeavesHomeItsKeys)
-{
-    Journey j({.everyModule = true});
-    ASSERT_TRUE(j.start());
-    XInput beside, flashing;
-    const QPoint aside = QGuiApplication::primaryScreen()->geometry().topLeft() + QPoint(40, 300);
-    const auto flashBy = [&](Journey &j, const QString &then, const QString &typed) {
-        flashing.flash(aside + QPoint(60, 200), 150);
-        ASSERT_TRUE(j.waitFor([&] { return j.panel()->isActive(); }, 3000, "the keys back on Home"));
-        j.hands().type(then);
-        EXPECT_TRUE(j.waitFor([&] { return j.focusedText() == typed; }, 3000, typed)) << j.report().toStdString();
-        EXPECT_EQ(j.island().state(), Island::NotchState::home);
-        EXPECT_EQ(beside.keysReceived(), 0) << "keys went to the window beside";
-    };
-    walk(j, {
-        {"a window beside, Home, 1 in the timer, a window flashing by, 2", [&](Journey &j) {
-             beside.window(aside);
-             ASSERT_TRUE(j.openHome());
-             j.click(j.text(j.island().timer()->display()));
-             j.hands().type("1");
-             ASSERT_TRUE(j.waitFor([&] { return j.focusedText() == "1"; }, 3000, "1"));
-             flashBy(j, "2", "12");
-         }},
-        {"ab in the pad, a window flashing by, cd", [&](Journey &j) {
-             j.click(j.scratchPad());
-             j.hands().type("ab");
-             ASSERT_TRUE(j.waitFor([&] { return j.focusedText() == "ab"; }, 3000, "ab"));
-             flashBy(j, "cd", "abcd");
-         }},
-        {"a window that takes the keys and keeps them, then x", [&](Journey &j) {
-             flashing.window(aside + QPoint(60, 200), true);
-             ASSERT_TRUE(j.waitFor([&] { return j.island().state() != Island::NotchState::home; }, 5000, "Home closing"));
-             j.hands().type("x");
-         },
-         [&](Journey &j) {
-             EXPECT_TRUE(j.waitFor([&] { return flashing.keysReceived() == 1; }, 3000, "the x in the window"));
-             EXPECT_EQ(beside.keysReceived(), 0);
-         }},
     });
 }

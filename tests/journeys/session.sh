@@ -11,11 +11,10 @@
 # as a small screen set to larger text has it. --a11y adds the desktop's
 # accessibility bus, with the program's accessibility on and Orca
 # listening, as a screen reader's user has them; --a11y-off the bus alone, with the desktop's
-# accessibility switched off until a screen reader starts. --wm xfwm4 runs
-# Xfce's window manager in place of openbox. Everything started here is stopped on the way out.
-# Usage: session.sh [--load|--load-share N] [--compositor] [--a11y|--a11y-off] [--screen WxH] [--scale F] [--wm openbox|xfwm4] program [gtest arguments]
+# accessibility switched off until a screen reader starts. Everything started here is stopped on the way out.
+# Usage: session.sh [--load|--load-share N] [--compositor] [--a11y|--a11y-off] [--screen WxH] [--scale F] program [gtest arguments]
 set -uo pipefail
-load=0; loops="$(nproc)"; compositor=0; a11y=0; screen=1512x982; wm=openbox
+load=0; loops="$(nproc)"; compositor=0; a11y=0; screen=1512x982
 while [ $# -gt 0 ]; do
   case "$1" in
     --load) load=1; shift ;;
@@ -25,7 +24,6 @@ while [ $# -gt 0 ]; do
     --a11y-off) a11y=2; shift ;;
     --screen) screen="$2"; shift 2 ;;
     --scale) export QT_SCALE_FACTOR="$2"; shift 2 ;;
-    --wm) wm="$2"; shift 2 ;;
     *) break ;;
   esac
 done
@@ -37,11 +35,7 @@ pids+=($!)
 for _ in $(seq 600); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(cat "$work/display")"
 sessionBus
-if [ "$wm" = xfwm4 ]; then
-  xfwm4 --compositor=off --sm-client-disable >"$work/xfwm4.log" 2>&1 &
-else
-  openbox >"$work/openbox.log" 2>&1 &
-fi
+openbox >"$work/openbox.log" 2>&1 &
 pids+=($!)
 # The window manager is up once it owns the screen's selection, and takes
 # windows in hand once the rest of its start (theme, fonts, menus) is

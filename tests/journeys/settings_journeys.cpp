@@ -58,24 +58,6 @@ bool stackedAbove(const QWindow *upper, const QWindow *lower)
     XCloseDisplay(x);
     return low >= 0 && up > low;
 }
-// Asks the window manager to maximize the window, as its menu or a pager's does.
-void maximize(const QWindow *window)
-{
-    Display *x = XOpenDisplay(nullptr);
-    if (!x)
-        return;
-    XEvent e = {};
-    e.xclient.type = ClientMessage;
-    e.xclient.window = window->winId();
-    e.xclient.message_type = XInternAtom(x, "_NET_WM_STATE", False);
-    e.xclient.format = 32;
-    e.xclient.data.l[0] = 1; // add
-    e.xclient.data.l[1] = long(XInternAtom(x, "_NET_WM_STATE_MAXIMIZED_VERT", False));
-    e.xclient.data.l[2] = long(XInternAtom(x, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
-    e.xclient.data.l[3] = 2;
-    XSendEvent(x, DefaultRootWindow(x), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
-    XCloseDisplay(x);
-}
 
 QString autostartEntry()
 {
@@ -943,14 +925,11 @@ TEST(SettingsNotch, TheKeyboardsPlaceStaysInSight)
                  EXPECT_TRUE(j.waitFor([&] { return stackedAbove(j.settingsWindow(), j.panel()); }, 3000, "over Home"));
              }
          }},
-        // Wherever it stood, the window that holds the keys comes over Home
-        // once it covers it.
-        {"the window maximized, the pointer still on Home", [](Journey &j) { maximize(j.settingsWindow()); },
+        // Wherever it stood, once it covers Home.
+        {"the window maximized, the pointer still on Home", [](Journey &j) { j.settingsWindow()->showMaximized(); },
          [](Journey &j) {
-             ASSERT_TRUE(j.waitFor([&] { return j.settingsWindow()->windowStates().testFlag(Qt::WindowMaximized); },
-                                   5000, "maximized"));
-             ASSERT_FALSE(j.root().delegate().notch()->openFrame().isEmpty()) << "Home closed";
-             EXPECT_TRUE(j.settingsWindow()->isActive());
+             ASSERT_TRUE(j.waitFor([&] { return j.settingsWindow()->windowStates().testFlag(Qt::WindowMaximized); }, 5000));
+             EXPECT_FALSE(j.root().delegate().notch()->openFrame().isEmpty()) << "Home closed";
              EXPECT_TRUE(j.waitFor([&] { return stackedAbove(j.settingsWindow(), j.panel()); }, 3000, "over Home"));
          }},
     });

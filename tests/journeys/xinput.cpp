@@ -121,67 +121,6 @@ void XInput::grabKeyboard(bool grab)
     sync();
 }
 
-void XInput::mapAndWait(unsigned long window, bool takeKeys)
-{
-    XSelectInput(m_display, window, StructureNotifyMask | KeyPressMask);
-    XMapRaised(m_display, window);
-    sync();
-    // A window manager shows it once it has framed it.
-    XEvent event;
-    QElapsedTimer t;
-    t.start();
-    bool mapped = false;
-    while (!mapped && t.elapsed() < 10000) {
-        while (!mapped && XCheckTypedWindowEvent(m_display, window, MapNotify, &event))
-            mapped = true;
-        if (!mapped)
-            wait(5);
-    }
-    if (takeKeys)
-        XSetInputFocus(m_display, window, RevertToParent, CurrentTime);
-    sync();
-}
-
-void XInput::window(std::optional<QPoint> at, bool takeKeys)
-{
-    if (!m_display)
-        return;
-    if (m_window)
-        XDestroyWindow(m_display, m_window);
-    m_window = 0;
-    m_keysReceived = 0;
-    if (!at) {
-        sync();
-        return;
-    }
-    const QPoint p = toDevice(*at);
-    m_window = XCreateSimpleWindow(m_display, DefaultRootWindow(m_display), p.x(), p.y(), 200, 120, 0, 0, 0x808080);
-    XStoreName(m_display, m_window, "another program");
-    mapAndWait(m_window, takeKeys);
-}
-
-int XInput::keysReceived()
-{
-    XEvent event;
-    while (m_window && XCheckTypedWindowEvent(m_display, m_window, KeyPress, &event))
-        ++m_keysReceived;
-    return m_keysReceived;
-}
-
-void XInput::flash(QPoint at, int ms)
-{
-    if (!m_display)
-        return;
-    const QPoint p = toDevice(at);
-    const Window flash = XCreateSimpleWindow(m_display, DefaultRootWindow(m_display), p.x(), p.y(), 120, 60, 0, 0,
-                                             0xffffff);
-    XStoreName(m_display, flash, "flash");
-    mapAndWait(flash, true);
-    wait(ms);
-    XDestroyWindow(m_display, flash);
-    sync();
-}
-
 QPoint XInput::toDevice(QPoint at)
 {
     // A scaled screen keeps its top left corner where the X server has it

@@ -51,14 +51,6 @@ public:
     // of the keyboard, or its end.
     void bubble(std::optional<QPoint> at);
     void grabKeyboard(bool grab);
-    // An ordinary window at a point, taking the keys as it shows when asked
-    // (and keeping them), or closed; keysReceived() counts the keys it was
-    // sent since it showed.
-    void window(std::optional<QPoint> at, bool takeKeys = false);
-    int keysReceived();
-    // A small window that takes the keys as it shows and closes ms later,
-    // as a notice or a splash may.
-    void flash(QPoint at, int ms);
 
     // A point of Qt's in the X server's pixels, and back.
     static QPoint toDevice(QPoint at);
@@ -87,8 +79,4 @@ private:
     QPoint m_position;
     bool m_spinning = true;
     unsigned long m_bubble = 0;
-    unsigned long m_window = 0;
-    int m_keysReceived = 0;
-    // Shows a window made here; with takeKeys it takes the keys once mapped.
-    void mapAndWait(unsigned long window, bool takeKeys);
 };
