@@ -167,16 +167,25 @@ void SettingsWindowController::buildWindow()
     m_window->resize(ContentSize);
     m_window->setColor(Qt::black);
     m_window->installEventFilter(this);
-    connect(m_window.get(), &QWindow::visibleChanged, this, &SettingsWindowController::restack);
-    connect(m_window.get(), &QWindow::xChanged, this, &SettingsWindowController::restack);
-    connect(m_window.get(), &QWindow::yChanged, this, &SettingsWindowController::restack);
+    // Hidden, moved, maximized, resized, or given the keys.
+    const auto moved = [this] { stackOverIsland(false, true); };
+    connect(m_window.get(), &QWindow::visibleChanged, this, moved);
+    connect(m_window.get(), &QWindow::xChanged, this, moved);
+    connect(m_window.get(), &QWindow::yChanged, this, moved);
+    connect(m_window.get(), &QWindow::widthChanged, this, moved);
+    connect(m_window.get(), &QWindow::heightChanged, this, moved);
+    connect(m_window.get(), &QWindow::windowStateChanged, this, moved);
+    connect(m_window.get(), &QWindow::activeChanged, this, moved);
 }
 
-void SettingsWindowController::stackOverIsland(bool opening)
+void SettingsWindowController::stackOverIsland(bool opening, bool ownChange)
 {
     const QRect open = m_parts.openIsland ? m_parts.openIsland() : QRect();
-    const bool over = (opening || m_overIsland) && m_window && m_window->isVisible()
-        && m_window->frameGeometry().intersects(open);
+    // While it holds the keys it is never behind the island, wherever it
+    // has come to stand since it opened. (An island opening under it does
+    // not count: the keys may be on their way to the island.)
+    const bool over = m_window && (opening || m_overIsland || (ownChange && m_window->isActive()))
+        && m_window->isVisible() && m_window->frameGeometry().intersects(open);
     if (over == m_overIsland)
         return;
     m_overIsland = over;

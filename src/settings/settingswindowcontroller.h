@@ -136,8 +136,10 @@ public:
 
     // The window shown over the open island (from Home on a small screen)
     // stays over it while its frame overlaps the island, and goes back
-    // among the other windows once it does not: called as the island opens
-    // and closes; the window's own hiding and moves call it too.
+    // among the other windows once it does not; one that holds the keys
+    // goes over it once it comes to overlap it (maximized, moved, resized):
+    // called as the island opens and closes; the window's own hiding,
+    // moves, resizes and activation call it too.
     void restack() { stackOverIsland(false); }
     // The window, shown or brought forward anew (by show() or the shell),
     // goes over the open island where it overlaps it.
@@ -165,8 +167,9 @@ private:
     void adoptRoot(QObject *object, const QString &error);
     void aheadCompiled();
     void aheadCreated();
-    // opening: see broughtForward().
-    void stackOverIsland(bool opening);
+    // opening: see broughtForward(); ownChange: the window itself moved,
+    // changed its size or state, or took or lost the keys.
+    void stackOverIsland(bool opening, bool ownChange = false);
 
     Parts m_parts;
     std::unique_ptr<SettingsNavigation> m_navigation;

@@ -925,6 +925,13 @@ TEST(SettingsNotch, TheKeyboardsPlaceStaysInSight)
                  EXPECT_TRUE(j.waitFor([&] { return stackedAbove(j.settingsWindow(), j.panel()); }, 3000, "over Home"));
              }
          }},
+        // Wherever it stood, once it covers Home.
+        {"the window maximized, the pointer still on Home", [](Journey &j) { j.settingsWindow()->showMaximized(); },
+         [](Journey &j) {
+             ASSERT_TRUE(j.waitFor([&] { return j.settingsWindow()->windowStates().testFlag(Qt::WindowMaximized); }, 5000));
+             EXPECT_FALSE(j.root().delegate().notch()->openFrame().isEmpty()) << "Home closed";
+             EXPECT_TRUE(j.waitFor([&] { return stackedAbove(j.settingsWindow(), j.panel()); }, 3000, "over Home"));
+         }},
     });
 }
 

@@ -196,6 +196,12 @@ bool X11IslandWindowHints::compositorRunning()
     return m_compositor;
 }
 
+X11IslandWindowHints::X11IslandWindowHints()
+{
+    m_confirm.setSingleShot(true);
+    m_confirm.callOnTimeout(&m_queued, [this] { checkKeyboard(true); });
+}
+
 X11IslandWindowHints::~X11IslandWindowHints()
 {
     if (m_filtering && QCoreApplication::instance())
@@ -572,6 +578,7 @@ void X11IslandWindowHints::keyboardTaken(QWindow *window)
         // Moves from here on count.
         m_following = true;
         m_focusMoved = m_activeMoved = m_letGo = false;
+        m_takenBy = XCB_WINDOW_NONE;
         m_keysAt = keyboardPlace();
         listenToRoot();
     }
@@ -696,6 +703,7 @@ void X11IslandWindowHints::followKeyboard(QWindow *window, std::function<void()>
     m_keyboardGone = std::move(gone);
     m_following = !window->flags().testFlag(Qt::WindowDoesNotAcceptFocus);
     m_focusMoved = m_activeMoved = m_letGo = false;
+    m_takenBy = XCB_WINDOW_NONE;
     m_keysAt = keyboardPlace();
     filterEvents();
     listenToRoot();
@@ -709,6 +717,12 @@ void X11IslandWindowHints::askForKeyboard(QWindow *window)
     activate(xcb_window_t(window->winId()), XCB_WINDOW_NONE);
     xcb_flush(m_conn.get());
 }
+
+namespace {
+// How long a window of another program's must keep the keys it took from
+// the window followed for them to count as gone there.
+constexpr int KeysKeptMs = 500;
+} // namespace
 
 void X11IslandWindowHints::queueKeyboardCheck()
 {
@@ -731,6 +745,15 @@ void X11IslandWindowHints::checkKeyboard(bool confirm)
         // A window manager that has just come moves the focus as it takes
         // the windows over, and an open panel gets it back (reclaim()).
         const bool newWindowManager = m_reclaimSince.isValid() && m_reclaimSince.elapsed() <= 3000;
+        // Another program's window that took the keys and is still there
+        // may yet go within the moment: looked at again then.
+        if (!newWindowManager && !now.otherShown && m_takenBy != XCB_WINDOW_NONE && !ours(now.focus)
+            && m_takenSince.elapsed() < KeysKeptMs && viewable(m_takenBy)) {
+            m_confirm.start(int(KeysKeptMs - m_takenSince.elapsed()));
+            return;
+        }
+        const bool flashed = takenByAFlash(now.focus);
+        m_takenBy = XCB_WINDOW_NONE;
         const bool letGo = std::exchange(m_letGo, false);
         const bool focusMoved = std::exchange(m_focusMoved, false);
         const bool activeMoved = std::exchange(m_activeMoved, false);
@@ -739,7 +762,7 @@ void X11IslandWindowHints::checkKeyboard(bool confirm)
             return;
         // Wherever the window manager or the server put them as our window
         // went, even on the window that had them before ours did.
-        if (letGo) {
+        if (letGo || flashed) {
             if (!ours(now.focus))
                 askBack();
             return;
@@ -777,14 +800,36 @@ void X11IslandWindowHints::checkKeyboard(bool confirm)
     // window's business until it goes.
     const bool focusMoved = before.focus == followed && now.focus != followed && !ours(now.focus);
     const bool activeMoved = before.active == followed && now.active != followed && !ours(now.active);
+    // The window that took them went (heard on the root): looked at once
+    // the window manager has handed them on.
+    if (m_takenBy != XCB_WINDOW_NONE && m_confirm.isActive() && m_confirm.remainingTime() > 50
+        && !viewable(m_takenBy))
+        m_confirm.start(50);
     if (!letGo && !focusMoved && !activeMoved)
         return;
     const bool waiting = m_focusMoved || m_activeMoved || m_letGo;
     m_letGo = m_letGo || letGo;
     m_focusMoved = m_focusMoved || focusMoved;
     m_activeMoved = m_activeMoved || activeMoved;
+    if (focusMoved && m_takenBy == XCB_WINDOW_NONE && anotherProgramHas(now.focus)) {
+        m_takenBy = now.focus;
+        m_takenSince.start();
+        m_clientsWhenTaken = clients();
+    }
     if (!waiting)
-        QTimer::singleShot(150, &m_queued, [this] { checkKeyboard(true); });
+        m_confirm.start(150);
+}
+
+bool X11IslandWindowHints::takenByAFlash(xcb_window_t focus) const
+{
+    // Without a window manager nobody hands them on: a window that has
+    // them took them.
+    if (m_takenBy == XCB_WINDOW_NONE || viewable(m_takenBy) || ours(focus) || !windowManagerRunning())
+        return false;
+    // A window shown since, that took them, was chosen (the program's own
+    // window after its splash): it keeps them.
+    const xcb_window_t holder = client(focus);
+    return holder == XCB_WINDOW_NONE || m_clientsWhenTaken.contains(holder);
 }
 
 void X11IslandWindowHints::askBack()

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QSet>
 #include <QPointer>
+#include <QTimer>
 #include <QWindow>
 #include <functional>
 
@@ -44,6 +45,7 @@ namespace platform {
 // island, wherever the window manager or the server put them.
 class X11IslandWindowHints final : public platform::IIslandWindowHints, private QAbstractNativeEventFilter {
 public:
+    X11IslandWindowHints();
     ~X11IslandWindowHints() override;
     void apply(QWindow *window, bool mapped) override;
     void beginFrameChange(QWindow *window) override;
@@ -131,6 +133,11 @@ private:
     // as it passes it from one window of ours to another.
     void checkKeyboard(bool confirm);
     void queueKeyboardCheck();
+    // Whether the keys went to a window of another program's that went
+    // again within a moment (a flash: a notice or a splash that took the
+    // focus), and the window manager then handed them on to a window that
+    // was there before, which nobody chose.
+    bool takenByAFlash(xcb_window_t focus) const;
     // Where the keys go: the input focus as the server has it (none and
     // pointer root too), and the window manager's active window.
     struct KeyboardPlace {
@@ -197,6 +204,14 @@ private:
     // A window of ours that had the keys went, and they are to come back to
     // the window followed wherever they went meanwhile.
     bool m_letGo = false;
+    // The window of another program's that first took the keys off the
+    // window followed, since when, and the windows the window manager
+    // managed then; looked at again once the keys have been there a moment
+    // (m_confirm).
+    xcb_window_t m_takenBy = XCB_WINDOW_NONE;
+    QElapsedTimer m_takenSince;
+    QList<xcb_window_t> m_clientsWhenTaken;
+    QTimer m_confirm;
     // In a Wayland session the compositor's own clients take the keys with
     // the X focus left nowhere; on a plain X server nobody has them there.
     bool m_xwayland = false;

@@ -328,6 +328,21 @@ bool openHomeByClick(const XSession &x, quint64 island)
     x.run("xdotool", {"click", "1"});
     return waitForWidth(x, island, [](int w) { return w == 428; }) == 428;
 }
+
+// Another program's window that takes the keys as it shows and goes 0.15 s
+// later, as a notice or a splash may: true once they are back on the open
+// island, whoever the window manager handed them to.
+bool keysComeBackAfterAFlash(const XSession &x, quint64 island)
+{
+    {
+        PlainWindow flash(x.display());
+        Patience::until([&] { return viewable(x, flash.id()); }, 10000);
+        x.run("xdotool", {"windowfocus", "--sync", QString::number(flash.id())});
+        QThread::msleep(150);
+    }
+    return Patience::until([&] { return x.run("xdotool", {"getwindowfocus"}).trimmed() == QString::number(island); },
+                           10000) && geometryOf(x, island).w == 428;
+}
 } // namespace
 
 TEST_F(IslandWindowTest, PointerClicksEscapeAndTheChordDriveTheIsland)
@@ -394,8 +409,9 @@ TEST_F(IslandWindowTest, PointerClicksEscapeAndTheChordDriveTheIsland)
 // Home opened from another program's keyboard, that program then closed or
 // minimized, Escape with the pointer still on the island: a word and Ctrl+Q
 // typed next reach no island (the program still runs and opens), without a
-// window manager and under xfwm4. A window manager started again while Home
-// is open gives Home its keys back.
+// window manager and under xfwm4. A window flashing by with the keys leaves
+// them to Home; a window manager started again while Home is open gives
+// Home its keys back.
 TEST_F(IslandWindowTest, TheClosedIslandNeverKeepsTheKeyboard)
 {
     QProcess *app = launch();
@@ -432,6 +448,7 @@ TEST_F(IslandWindowTest, TheClosedIslandNeverKeepsTheKeyboard)
     PlainWindow other(x.display());
     x.run("xdotool", {"windowactivate", "--sync", QString::number(other.id())});
     ASSERT_TRUE(homeOpens());
+    EXPECT_TRUE(keysComeBackAfterAFlash(x, island));
     ASSERT_TRUE(x.startWindowManager("xfwm4"));
     x.run("xdotool", {"key", "Escape"});
     EXPECT_LT(waitForWidth(x, island, [](int w) { return w < 428; }), 428) << "Home lost the keyboard";
@@ -439,8 +456,8 @@ TEST_F(IslandWindowTest, TheClosedIslandNeverKeepsTheKeyboard)
     EXPECT_TRUE(type.startsWith("_NET_WM_WINDOW_TYPE(ATOM) = _NET_WM_WINDOW_TYPE_DOCK")) << type.toStdString();
 }
 
-// Another program's window given the keys without a click closes Home.
-// Ctrl+, and Ctrl+W with Home open: the keys come back to Home; a click on
+// Another program's window given the keys without a click closes Home; one
+// flashing by leaves them to Home. Ctrl+, and Ctrl+W with Home open: the keys come back to Home; a click on
 // its top edge keeps them there, and Ctrl+Q quits. Without a window manager
 // and under openbox.
 TEST_F(IslandWindowTest, HomeLetsGoOfTheKeysForAnotherProgramOnlyAndAClickOnItsTopEdgeKeepsThem)
@@ -455,6 +472,13 @@ TEST_F(IslandWindowTest, HomeLetsGoOfTheKeysForAnotherProgramOnlyAndAClickOnItsT
         const quint64 island = x.findWindow("Pavlet Island");
         ASSERT_NE(island, 0u);
         auto focus = [&] { return x.run("xdotool", {"getwindowfocus"}).trimmed(); };
+        if (managed) {
+            PlainWindow beside(x.display());
+            x.run("xdotool", {"search", "--sync", "--onlyvisible", "--name", "plain window"});
+            x.run("xdotool", {"windowactivate", "--sync", QString::number(beside.id())});
+            ASSERT_TRUE(openHomeByClick(x, island));
+            EXPECT_TRUE(keysComeBackAfterAFlash(x, island));
+        }
         ASSERT_TRUE(openHomeByClick(x, island));
         {
             PlainWindow other(x.display());
