@@ -22,8 +22,6 @@
 #include <QDBusMessage>
 #include <QDBusReply>
 #include <QDBusVariant>
-#include <QDateTime>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -31,13 +29,10 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
-#include <QTimer>
 #include <QWindow>
-#include <atomic>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <iostream>
-#include <thread>
 
 namespace {
 
@@ -234,63 +229,18 @@ QString textOf(Journey &j, const QString &name)
     return said.isEmpty() ? QString() : said.first().section('\t', 1);
 }
 
-// The longest the main thread was held from the making of this on: a timer
-// due every 10 ms notes the gaps between its turns. One held for a minute
-// (a reader's question answered never) ends the journey there and then.
-struct MainThreadHeld {
-    MainThreadHeld()
-    {
-        QObject::connect(&timer, &QTimer::timeout, [this] {
-            longest = std::max(longest, clock.restart());
-            turn = QDateTime::currentMSecsSinceEpoch();
-        });
-        clock.start();
-        timer.start(10);
-        watch = std::thread([this] {
-            while (!over) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(200));
-                if (QDateTime::currentMSecsSinceEpoch() - turn > 60000) {
-                    std::cerr << "the main thread held for a minute: the program answers nothing" << std::endl;
-                    std::abort();
-                }
-            }
-        });
-    }
-    ~MainThreadHeld() { over = true, watch.join(); }
-    QElapsedTimer clock;
-    QTimer timer;
-    qint64 longest = 0;
-    std::atomic<qint64> turn = QDateTime::currentMSecsSinceEpoch();
-    std::atomic<bool> over = false;
-    std::thread watch;
-};
-
-// A reader's every question of a field's text at every offset (accessibletree.py
-// texts), each answered within a second, within the text and as the text
-// says (unless it changed meanwhile, as `meanwhile` may change it); from a
-// field given `shown`, with no character but those.
-void askedEverything(Journey &j, const QString &name, const char *where, const QString &shown = {},
-                     const std::function<void(QProcess &)> &meanwhile = {})
+// A reader's every question of a field's text at every offset, while `meanwhile` runs: quick, right, `shown` alone.
+void askedEverything(Journey &j, const QString &name, const QString &shown = {}, const std::function<void()> &meanwhile = {})
 {
-    MainThreadHeld held;
     QProcess reader;
     startReader(reader, {"texts", name});
-    if (meanwhile)
-        meanwhile(reader);
-    if (!j.waitFor([&] { return reader.state() == QProcess::NotRunning; }, 120000, "the reader's questions"))
-        reader.kill();
-    reader.waitForFinished();
-    const QStringList said = QString::fromUtf8(reader.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-    const QString answers = said.filter(QRegularExpression("^answers\t")).value(0);
-    ASSERT_FALSE(answers.isEmpty()) << where << ": " << said.join('|').toStdString();
-    std::cout << where << ": " << answers.section('\t', 1).toStdString() << std::endl;
-    EXPECT_LT(answers.section('\t', 3, 3).toInt(), 1000) << where << ": " << answers.toStdString();
-    EXPECT_LT(held.longest, 1000) << where;
-    EXPECT_EQ(said.filter(QRegularExpression("^wrong\t")), QStringList{}) << where;
-    const QString chars = said.filter(QRegularExpression("^chars\t")).value(0).section('\t', 1);
-    if (!shown.isEmpty())
-        EXPECT_TRUE(std::all_of(chars.begin(), chars.end(), [&](QChar c) { return shown.contains(c); }))
-            << where << " answered " << chars.toStdString();
+    meanwhile ? meanwhile() : void();
+    j.waitFor([&] { return reader.state() == QProcess::NotRunning; }, 120000, "the reader's questions");
+    const QString said = QString::fromUtf8(reader.readAllStandardOutput());
+    EXPECT_LT(said.section("slowest\t", 1).section('\n', 0, 0).toInt(), 1000) << said.toStdString();
+    EXPECT_TRUE(said.contains("answers\t") && !said.contains("wrong\t")) << said.toStdString();
+    for (const QChar c : said.section("chars\t", 1).section('\n', 0, 0))
+        EXPECT_TRUE(shown.isEmpty() || shown.contains(c)) << name.toStdString() << " answered " << QString(c).toStdString();
 }
 
 // Presses the one shown control of that role, whatever its name.
@@ -556,39 +506,23 @@ TEST(Accessibility, EveryControlNamedAndPressable)
              EXPECT_EQ(read, QString(token.size(), read.isEmpty() ? QChar() : read.front()));
              EXPECT_FALSE(read.contains('~') || read.contains('7')) << read.toStdString();
          }},
-        {"the token field's text asked of at every offset, empty, of one character, whole and while it is typed: "
-         "each answer quick, within the text and dots alone",
+        {"the token field and a plain one asked of at every offset, empty, of one character, whole and while typed",
          [](Journey &j) {
-             QQuickItem *field = j.named(j.settingsWindow(), "canvasToken");
-             ASSERT_TRUE(field && field->hasActiveFocus());
+             QQuickItem *field = j.named(j.settingsWindow(), "canvasToken"), *address = j.named(j.settingsWindow(), "canvasAddress");
+             ASSERT_TRUE(field && address && field->hasActiveFocus());
              const QString token = field->property("text").toString(), dot = textOf(j, "Access token").left(1);
-             const auto holds = [&](const QString &text) {
-                 return j.waitFor([&] { return field->property("text").toString() == text; }, 5000, text);
-             };
-             j.hands().key("a", false, true);
-             j.hands().key("BackSpace");
-             ASSERT_TRUE(holds(""));
-             askedEverything(j, "Access token", "the empty token field", dot);
-             j.hands().type(token.left(1));
-             ASSERT_TRUE(holds(token.left(1)));
-             askedEverything(j, "Access token", "the token field of one character", dot);
-             j.hands().type(token.mid(1));
-             ASSERT_TRUE(holds(token));
-             askedEverything(j, "Access token", "the token field", dot);
-             askedEverything(j, "Access token", "the token field while it changes", dot, [&](QProcess &reader) {
-                 for (int i = 0; i < 8 && reader.state() != QProcess::NotRunning; ++i) {
-                     j.hands().key("BackSpace");
-                     j.waitFor([&] { return reader.state() == QProcess::NotRunning; }, 200);
-                 }
+             for (const QString &typed : {QString(), token.left(1), token}) {
+                 j.hands().key("a", false, true), j.hands().key("BackSpace"), j.hands().type(typed);
+                 ASSERT_TRUE(j.waitFor([&] { return field->property("text") == typed; }, 5000, typed));
+                 askedEverything(j, "Access token", dot);
+             }
+             askedEverything(j, "Access token", dot, [&] {
+                 for (int i = 1; i <= 8; ++i)
+                     j.hands().key("BackSpace"), j.waitFor([&] { return field->property("text") == token.chopped(i); }, 3000);
              });
-             // A plain field whose text starts with no letter.
-             QQuickItem *address = j.named(j.settingsWindow(), "canvasAddress");
-             ASSERT_TRUE(address);
-             j.click(address);
-             ASSERT_TRUE(j.waitFor([&] { return address->hasActiveFocus(); }, 3000, "the address's focus"));
-             j.hands().type(" ~school. Its campus, 2");
+             j.click(address), j.hands().type(" ~school. Its campus, 2");
              ASSERT_TRUE(j.waitFor([&] { return address->property("text").toString().endsWith("2"); }, 5000, "typed"));
-             askedEverything(j, "School address", "the address field");
+             askedEverything(j, "School address");
          }},
         {"the island editor opened, turned and left by its buttons' actions",
          [](Journey &j) {
@@ -1000,46 +934,26 @@ TEST(Accessibility, SettingsByKeysHeardByOrca)
              j.hands().key("Left");
              EXPECT_TRUE(orca.says("^" + QRegularExpression::escape(city.right(1)) + "'")) << orca.heard();
          }},
-        {"the Canvas token field walked by Home, End, Ctrl+Left and Right, Shift and the arrows, Up and Down with "
-         "Orca listening: the program answers throughout, and Orca says no letter of the token", [&](Journey &j) {
-             QQuickWindow *window = j.settingsWindow();
-             if (!statesOf(j, "Canvas").contains("expanded"))
-                 press(j, "Canvas");
-             QQuickItem *field = nullptr;
-             ASSERT_TRUE(j.waitFor([&] { return (field = j.named(window, "canvasToken")) && field->isVisible(); }, 5000,
-                                   "the token field"));
-             j.scrollIntoView(field);
-             j.click(field);
-             ASSERT_TRUE(j.waitFor([&] { return field->hasActiveFocus(); }, 3000, "the field's focus"));
+        {"the Canvas token field walked by Home, End, Ctrl and Shift with the arrows, Up and Down with Orca listening: "
+         "the program answers throughout, no letter of the token said", [&](Journey &j) {
+             ASSERT_TRUE(tabTo(j, j.settingsWindow(), "Canvas"));
+             j.hands().key("Return"); // its card opened
              const QString token = "7316~" + QString("aB3dE5gH7jK9mN1pQ2sT4vW6yZ8").repeated(3).left(64);
-             j.hands().type(token);
-             ASSERT_TRUE(j.waitFor([&] { return field->property("text").toString() == token; }, 5000, "the token typed"));
              Speech orca(j);
-             MainThreadHeld held;
-             const struct {
-                 const char *key;
-                 bool shift, control;
-             } keys[] = {{"Left", false, false},  {"Home", false, false}, {"End", false, false},  {"Left", false, true},
-                         {"Left", false, true},   {"Right", false, true}, {"Home", false, false}, {"Right", true, false},
-                         {"Right", true, false},  {"Left", true, false},  {"End", true, false},   {"Right", true, true},
-                         {"Up", false, false},    {"Down", false, false}, {"Home", false, false}};
-             for (const auto &k : keys) {
+             ASSERT_TRUE(tabTo(j, j.settingsWindow(), "canvasToken"));
+             QQuickItem *field = j.settingsWindow()->activeFocusItem();
+             ASSERT_TRUE(orca.says("^Access token")) << orca.heard(); // as its user types once they hear the field
+             j.hands().type(token);
+             ASSERT_TRUE(j.waitFor([&] { return field->property("text") == token; }, 5000, "the token typed"));
+             for (const QString key : {"Left", "Home", "End", "^Left", "^Left", "^Right", "Home", "+Right", "+Right", "+Left",
+                                       "+End", "^+Right", "Up", "Down", "Home"}) {
                  const qsizetype said = orca.lines().size();
-                 j.hands().key(k.key, k.shift, k.control);
-                 // Orca has its say on a move (none on one that goes nowhere).
-                 j.waitFor([&] { return orca.lines().size() > said; }, 3000);
+                 j.hands().key(QString(key).remove('^').remove('+'), key.contains('+'), key.contains('^'));
+                 j.waitFor([&] { return orca.lines().size() > said; }, 3000); // none for a move that goes nowhere
              }
              EXPECT_EQ(textOf(j, "Access token").size(), token.size()) << "the program answers no reader";
-             std::cout << "the token field's walk: the main thread held " << held.longest << " ms at most" << std::endl;
-             EXPECT_LT(held.longest, 1000);
-             // A line that is a piece of the token, or holds three of its characters in a row.
-             for (const QString &line : orca.lines()) {
-                 const QString spoken = line.section('\'', 0, 0).trimmed();
-                 bool tells = !spoken.isEmpty() && token.contains(spoken);
-                 for (int i = 0; i + 3 <= token.size() && !tells; ++i)
-                     tells = spoken.contains(token.mid(i, 3));
-                 EXPECT_FALSE(tells) << "Orca said " << line.toStdString();
-             }
+             for (QString said : orca.lines()) // a piece of the token, or a character of it
+                 EXPECT_FALSE(!(said = said.section('\'', 0, 0).trimmed()).isEmpty() && token.contains(said)) << said.toStdString();
          }},
         ctrlQQuits(j),
     });

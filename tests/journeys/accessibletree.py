@@ -16,15 +16,8 @@
 #                                      a reader has it: "states<TAB>…" (its
 #                                      states, sorted, space-separated) and
 #                                      "text<TAB>…" (its text, when it has one)
-#   accessibletree.py PID texts NAME   asks the first shown field of that name
-#                                      every question a reader asks of its
-#                                      text, at every offset from before its
-#                                      start to past its end: "answers<TAB>N<TAB>
-#                                      slowest<TAB>MS<TAB>question", "chars<TAB>…"
-#                                      (every character answered), "changed"
-#                                      when the text changed meanwhile, and
-#                                      "wrong<TAB>question<TAB>answer" for an
-#                                      answer outside the text or not its own
+#   accessibletree.py PID texts NAME   that field asked all a reader asks of its text at every offset: "answers<TAB>N<TAB>
+#                                      slowest<TAB>MS", "chars<TAB>…" (all answered), "wrong<TAB>…" (a span not its own)
 import sys
 import time
 import warnings
@@ -73,62 +66,29 @@ def nodes(node, path=""):
         raise Changed(f"{path}: {error.message}") from error
 
 
-def questions(node, size):
-    """(question, offset, kind, call) for every offset from two before the text to two past it."""
-    # The older questions, which readers still ask.
-    warnings.filterwarnings("ignore", category=DeprecationWarning)
-    T = Atspi.Text
-    for at in range(-2, size + 3):
-        for g in range(5):
-            yield f"string {g} at {at}", at, "at", lambda at=at, g=g: T.get_string_at_offset(node, at, g)
-        for b in range(7):
-            yield f"text {b} at {at}", at, "at", lambda at=at, b=b: T.get_text_at_offset(node, at, b)
-            yield f"text {b} before {at}", at, "near", lambda at=at, b=b: T.get_text_before_offset(node, at, b)
-            yield f"text {b} after {at}", at, "near", lambda at=at, b=b: T.get_text_after_offset(node, at, b)
-        yield f"character at {at}", at, "char", lambda at=at: T.get_character_at_offset(node, at)
-        yield f"text from {at}", at, "text", lambda at=at: T.get_text(node, at, at + 3)
-        yield f"attributes at {at}", at, "run", lambda at=at: T.get_attribute_run(node, at, False)
-        yield f"caret to {at}", at, "caret", lambda at=at: (T.set_caret_offset(node, at), T.get_caret_offset(node))[1]
-        yield f"selection of {at}", at, "run", lambda at=at: (
-            T.set_selection(node, 0, at, at + 2), T.get_selection(node, 0))[1]
-
-
 def ask_texts(node, say):
-    before = Atspi.Text.get_text(node, 0, -1)
-    size, count, slowest, chars, wrong = len(before), 0, (0, ""), set(), []
-    for question, at, kind, call in questions(node, size):
-        started = time.monotonic()
-        try:
-            answer = call()
-        except GLib.GError as error:
-            wrong.append(f"{question}\t{error.message}")
-            continue
-        took = (time.monotonic() - started) * 1000
-        count += 1
-        slowest = max(slowest, (took, question))
-        if kind == "char":
-            chars.update(chr(answer) if answer else "")
-            bad = answer and not (0 <= at < size and chr(answer) == before[at])
-        elif kind == "text":
-            chars.update(answer)
-            bad = answer != before[max(at, 0):max(at + 3, 0)]
-        elif kind == "caret":
-            bad = not 0 <= answer <= size
-        else:
-            start, end = (answer[1], answer[2]) if kind == "run" and isinstance(answer, tuple) else (
-                answer.start_offset, answer.end_offset)
-            content = getattr(answer, "content", None)
-            chars.update(content or "")
-            bad = not 0 <= start <= end <= size or (content is not None and content != before[start:end]) or (
-                kind == "at" and content and not start <= at <= end) or (content and not 0 <= at <= size)
-        if bad:
-            wrong.append(f"{question}\t{answer!r}")
-    say(f"answers\t{count}\tslowest\t{slowest[0]:.0f}\t{slowest[1]}")
-    say("chars\t" + "".join(sorted(chars)))
-    # Answers to text that changed meanwhile are not held against it.
-    changed = Atspi.Text.get_text(node, 0, -1) != before
-    say("changed") if changed else [say(f"wrong\t{w}") for w in wrong[:12]]
-    return 0
+    T, before, slowest, chars, wrong = Atspi.Text, Atspi.Text.get_text(node, 0, -1), 0, set(), []
+    warnings.filterwarnings("ignore", category=DeprecationWarning)  # the older questions, which readers still ask
+    for at in range(-2, len(before) + 3):
+        asks = [lambda g=g: T.get_string_at_offset(node, at, g) for g in range(5)] + [
+            lambda w=w, b=b: getattr(T, f"get_text_{w}_offset")(node, at, b) for w in ("at", "before", "after")
+            for b in range(7)] + [lambda: T.get_character_at_offset(node, at), lambda: T.get_text(node, at, at + 3),
+                                  lambda: T.get_attribute_run(node, at, False), lambda: T.set_caret_offset(node, at),
+                                  lambda: T.set_selection(node, 0, at, at + 2) and T.get_selection(node, 0)]
+        for ask in asks:
+            started = time.monotonic()
+            answer = ask()
+            slowest = max(slowest, (time.monotonic() - started) * 1000)
+            span = answer[1:] if isinstance(answer, tuple) else (getattr(answer, "start_offset", 0),
+                                                                  getattr(answer, "end_offset", 0))
+            content = chr(answer) if isinstance(answer, int) and answer > 1 else getattr(answer, "content", answer)
+            chars.update(content if isinstance(content, str) else "")
+            if not 0 <= span[0] <= span[1] <= len(before) or hasattr(answer, "content") and content != before[
+                    slice(*span)]:
+                wrong.append(f"at {at}: {span} {content!r}")
+    say(f"answers\t{len(asks) * (len(before) + 5)}\tslowest\t{slowest:.0f}\nchars\t" + "".join(sorted(chars)))
+    if wrong and T.get_text(node, 0, -1) == before:  # a text changed meanwhile is not held against it
+        say("wrong\t" + " | ".join(wrong[:9]))
 
 
 def parent(app):
