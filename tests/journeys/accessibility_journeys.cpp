@@ -229,6 +229,20 @@ QString textOf(Journey &j, const QString &name)
     return said.isEmpty() ? QString() : said.first().section('\t', 1);
 }
 
+// A reader's every question of a field's text at every offset, while `meanwhile` runs: quick, right, `shown` alone.
+void askedEverything(Journey &j, const QString &name, const QString &shown = {}, const std::function<void()> &meanwhile = {})
+{
+    QProcess reader;
+    startReader(reader, {"texts", name});
+    meanwhile ? meanwhile() : void();
+    j.waitFor([&] { return reader.state() == QProcess::NotRunning; }, 120000, "the reader's questions");
+    const QString said = QString::fromUtf8(reader.readAllStandardOutput());
+    EXPECT_LT(said.section("slowest\t", 1).section('\n', 0, 0).toInt(), 1000) << said.toStdString();
+    EXPECT_TRUE(said.contains("answers\t") && !said.contains("wrong\t")) << said.toStdString();
+    for (const QChar c : said.section("chars\t", 1).section('\n', 0, 0))
+        EXPECT_TRUE(shown.isEmpty() || shown.contains(c)) << name.toStdString() << " answered " << QString(c).toStdString();
+}
+
 // Presses the one shown control of that role, whatever its name.
 void pressTheOnly(Journey &j, const QString &role)
 {
@@ -491,6 +505,24 @@ TEST(Accessibility, EveryControlNamedAndPressable)
                  << screenReader(j, {"walk"}).filter("password").join('|').toStdString();
              EXPECT_EQ(read, QString(token.size(), read.isEmpty() ? QChar() : read.front()));
              EXPECT_FALSE(read.contains('~') || read.contains('7')) << read.toStdString();
+         }},
+        {"the token field and a plain one asked of at every offset, empty, of one character, whole and while typed",
+         [](Journey &j) {
+             QQuickItem *field = j.named(j.settingsWindow(), "canvasToken"), *address = j.named(j.settingsWindow(), "canvasAddress");
+             ASSERT_TRUE(field && address && field->hasActiveFocus());
+             const QString token = field->property("text").toString(), dot = textOf(j, "Access token").left(1);
+             for (const QString &typed : {QString(), token.left(1), token}) {
+                 j.hands().key("a", false, true), j.hands().key("BackSpace"), j.hands().type(typed);
+                 ASSERT_TRUE(j.waitFor([&] { return field->property("text") == typed; }, 5000, typed));
+                 askedEverything(j, "Access token", dot);
+             }
+             askedEverything(j, "Access token", dot, [&] {
+                 for (int i = 1; i <= 8; ++i)
+                     j.hands().key("BackSpace"), j.waitFor([&] { return field->property("text") == token.chopped(i); }, 3000);
+             });
+             j.click(address), j.hands().type(" ~school. Its campus, 2");
+             ASSERT_TRUE(j.waitFor([&] { return address->property("text").toString().endsWith("2"); }, 5000, "typed"));
+             askedEverything(j, "School address");
          }},
         {"the island editor opened, turned and left by its buttons' actions",
          [](Journey &j) {
@@ -901,6 +933,27 @@ TEST(Accessibility, SettingsByKeysHeardByOrca)
              EXPECT_TRUE(orca.says("^" + QRegularExpression::escape(city))) << orca.heard();
              j.hands().key("Left");
              EXPECT_TRUE(orca.says("^" + QRegularExpression::escape(city.right(1)) + "'")) << orca.heard();
+         }},
+        {"the Canvas token field walked by Home, End, Ctrl and Shift with the arrows, Up and Down with Orca listening: "
+         "the program answers throughout, no letter of the token said", [&](Journey &j) {
+             ASSERT_TRUE(tabTo(j, j.settingsWindow(), "Canvas"));
+             j.hands().key("Return"); // its card opened
+             const QString token = "7316~" + QString("aB3dE5gH7jK9mN1pQ2sT4vW6yZ8").repeated(3).left(64);
+             Speech orca(j);
+             ASSERT_TRUE(tabTo(j, j.settingsWindow(), "canvasToken"));
+             QQuickItem *field = j.settingsWindow()->activeFocusItem();
+             ASSERT_TRUE(orca.says("^Access token")) << orca.heard(); // as its user types once they hear the field
+             j.hands().type(token);
+             ASSERT_TRUE(j.waitFor([&] { return field->property("text") == token; }, 5000, "the token typed"));
+             for (const QString key : {"Left", "Home", "End", "^Left", "^Left", "^Right", "Home", "+Right", "+Right", "+Left",
+                                       "+End", "^+Right", "Up", "Down", "Home"}) {
+                 const qsizetype said = orca.lines().size();
+                 j.hands().key(QString(key).remove('^').remove('+'), key.contains('+'), key.contains('^'));
+                 j.waitFor([&] { return orca.lines().size() > said; }, 3000); // none for a move that goes nowhere
+             }
+             EXPECT_EQ(textOf(j, "Access token").size(), token.size()) << "the program answers no reader";
+             for (QString said : orca.lines()) // a piece of the token, or a character of it
+                 EXPECT_FALSE(!(said = said.section('\'', 0, 0).trimmed()).isEmpty() && token.contains(said)) << said.toStdString();
          }},
         ctrlQQuits(j),
     });

@@ -16,10 +16,14 @@
 #                                      a reader has it: "states<TAB>…" (its
 #                                      states, sorted, space-separated) and
 #                                      "text<TAB>…" (its text, when it has one)
+#   accessibletree.py PID texts NAME   that field asked all a reader asks of its text at every offset: "answers<TAB>N<TAB>
+#                                      slowest<TAB>MS", "chars<TAB>…" (all answered), "wrong<TAB>…" (a span not its own)
 import sys
+import time
+import warnings
 
 import pyatspi
-from gi.repository import GLib
+from gi.repository import Atspi, GLib
 
 CONTROLS = {
     pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_TOGGLE_BUTTON, pyatspi.ROLE_CHECK_BOX, pyatspi.ROLE_RADIO_BUTTON,
@@ -60,6 +64,31 @@ def nodes(node, path=""):
             yield from nodes(child, f"{path}/{index}")
     except GLib.GError as error:
         raise Changed(f"{path}: {error.message}") from error
+
+
+def ask_texts(node, say):
+    T, before, slowest, chars, wrong = Atspi.Text, Atspi.Text.get_text(node, 0, -1), 0, set(), []
+    warnings.filterwarnings("ignore", category=DeprecationWarning)  # the older questions, which readers still ask
+    for at in range(-2, len(before) + 3):
+        asks = [lambda g=g: T.get_string_at_offset(node, at, g) for g in range(5)] + [
+            lambda w=w, b=b: getattr(T, f"get_text_{w}_offset")(node, at, b) for w in ("at", "before", "after")
+            for b in range(7)] + [lambda: T.get_character_at_offset(node, at), lambda: T.get_text(node, at, at + 3),
+                                  lambda: T.get_attribute_run(node, at, False), lambda: T.set_caret_offset(node, at),
+                                  lambda: T.set_selection(node, 0, at, at + 2) and T.get_selection(node, 0)]
+        for ask in asks:
+            started = time.monotonic()
+            answer = ask()
+            slowest = max(slowest, (time.monotonic() - started) * 1000)
+            span = answer[1:] if isinstance(answer, tuple) else (getattr(answer, "start_offset", 0),
+                                                                  getattr(answer, "end_offset", 0))
+            content = chr(answer) if isinstance(answer, int) and answer > 1 else getattr(answer, "content", answer)
+            chars.update(content if isinstance(content, str) else "")
+            if not 0 <= span[0] <= span[1] <= len(before) or hasattr(answer, "content") and content != before[
+                    slice(*span)]:
+                wrong.append(f"at {at}: {span} {content!r}")
+    say(f"answers\t{len(asks) * (len(before) + 5)}\tslowest\t{slowest:.0f}\nchars\t" + "".join(sorted(chars)))
+    if wrong and T.get_text(node, 0, -1) == before:  # a text changed meanwhile is not held against it
+        say("wrong\t" + " | ".join(wrong[:9]))
 
 
 def parent(app):
@@ -116,6 +145,8 @@ def read(pid, command, say):
             except NotImplementedError:
                 pass
             return 0
+        elif command == "texts" and role in CONTROLS and name == sys.argv[3]:
+            return ask_texts(node, say)
         elif role in CONTROLS and (command, sys.argv[3]) in {("press", name), ("press-role", node.getRoleName())}:
             action, names = actions(node)
             for wanted in ("press", "toggle"):

@@ -13,9 +13,11 @@ namespace platform {
 // leaves it) as Qt would have at start. Qt also tells the bus's registry
 // of the program only once: a registry started again (after a crash, a
 // session's restart of it) would list every program but this one, so the
-// program tells each new registry of itself. A screen reader reading a
-// text field at its caret gets the field's text, which Qt's bridge alone
-// does not give it. Nothing waits for the bus.
+// program tells each new registry of itself. A screen reader asking for
+// the pieces of a text field's text (the word or line at the caret, the
+// text between two offsets) gets them from the field's text at once, for
+// any field and any offset; Qt's bridge alone either does not give them or
+// can loop for good working them out. Nothing waits for the bus.
 class AccessibilityBusFollower : public QObject
 {
     Q_OBJECT
@@ -29,7 +31,7 @@ private slots:
     void followRegistry();
 
 private:
-    // Puts the answer to a reader's question for the text at the caret in
+    // Puts the answers to a reader's questions about a field's text in
     // front of the bridge's answers, once these are on the bus.
     void answerText();
     // Takes in the switches' values among these; whether there were any.

@@ -11,6 +11,7 @@
 // on standard input brings the dialog forward; the end of standard input
 // (the island is gone) cancels it.
 
+#include "platform/linux/accessibilitybusfollower.h"
 #include "platform/linux/filesandfoldersdialog.h"
 #include "platform/linux/x11clipboardreader.h"
 
@@ -202,6 +203,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("pavlet-pick"));
     QApplication::setDesktopFileName(QStringLiteral("pavlet"));
+    // A screen reader reads the dialog's fields as it reads the island's.
+    platform::AccessibilityBusFollower accessibility;
     const QStringList args = QApplication::arguments();
     if (args.size() < 2) {
         std::fputs("usage: pavlet-pick LABEL [WINDOW [X,Y,WIDTH,HEIGHT]]\n", stderr);
