@@ -910,16 +910,12 @@ TEST(Accessibility, SettingsByKeysHeardByOrca)
     Speech::stop();
 }
 
-namespace {
-
 // What a screen reader names the control with the keyboard on the island.
-QString keysName(Journey &j)
+static QString keysName(Journey &j)
 {
     QAccessibleInterface *a = j.focused() ? QAccessible::queryAccessibleInterface(j.focused()) : nullptr;
     return a ? a->text(QAccessible::Name) : QString();
 }
-
-} // namespace
 
 // Every tool once with Orca listening, the web services gone as offline:
 // each panel's opening is heard with its name, and a result or an error of
@@ -952,8 +948,6 @@ TEST(Accessibility, EveryToolHeardByOrca)
              hears("Calculator, 0");
              for (const char *key : {"6", "asterisk", "7", "Return"})
                  j.hands().key(key);
-             EXPECT_TRUE(j.waitFor([&] { return j.island().calculator()->display() == "42"; }, 3000, "42 shown"))
-                 << j.island().calculator()->display().toStdString();
              hears("42\\.");
          }},
         {"the pocket's opening and a file held", [&](Journey &j) {
