@@ -40,6 +40,15 @@ Item {
         onHoveredChanged: if (hovered) root.pointerEntered()
     }
 
+    // What the planner says of the work: why it could not refresh, else the
+    // empty state's title or the summary. Said with the panel's name as it
+    // opens, and again as it changes.
+    readonly property string line: root.problem !== "" ? root.problem
+        : sectionRepeater.count === 0 ? CanvasViews.emptyTitle(root.hasCredentials, root.firstName, root.loading,
+                                                               root.waitingForKeyring, root.keyringProblem)
+        : CanvasViews.summary(root.board, root.problem, root.firstLoad).replace(/\n/g, ", ")
+    PanelOpening { panel: root; name: qsTr("Canvas"); line: root.line; follows: root.line }
+
     ColumnLayout {
         anchors.fill: parent
         spacing: IslandStyle.spacingLarge + IslandStyle.spacingHair

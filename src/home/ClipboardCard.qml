@@ -15,6 +15,7 @@ ModuleCard {
     Column {
         width: parent.width
         spacing: IslandStyle.spacingSmall
+        RowKeys { id: rowKeys; rows: clips }
         CardText {
             visible: root.history.items.length === 0 && !root.history.newestTooLarge
             text: qsTr("Nothing copied yet")
@@ -26,10 +27,12 @@ ModuleCard {
             color: IslandPalette.textTertiary
         }
         Repeater {
+            id: clips
             model: root.history.items
             RowLayout {
                 id: row
                 required property clipboardItem modelData
+                required property int index
                 width: parent.width
                 spacing: IslandStyle.spacing
                 CardText { text: row.modelData.preview; Layout.fillWidth: true }
@@ -38,8 +41,14 @@ ModuleCard {
                     size: IslandStyle.fontFootnote
                     color: IslandPalette.textSecondary
                     help: qsTr("Copy")
+                    subject: row.modelData.preview
+                    objectName: "copy"
                     keys: true
-                    onClicked: root.copy(row.modelData)
+                    // The copy moves to the top: the keys stay at this place.
+                    onClicked: {
+                        rowKeys.going(row, row.index, "copy")
+                        root.copy(row.modelData)
+                    }
                 }
             }
         }

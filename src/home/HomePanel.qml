@@ -112,6 +112,17 @@ Item {
     }
 
     HoverHandler { onHoveredChanged: if (hovered) root.model.cancelHoverTask() }
+    // The opening is said once the keys are on Home and its cards are made:
+    // a reader told of every new card drops what it is told meanwhile.
+    Announcer { id: news }
+    property int cardsMade: 0
+    property bool told: false
+    function tellOpening() {
+        if (told || !keysStarted || cardsMade < tiles.count)
+            return
+        told = true
+        news.say(qsTr("Home"))
+    }
 
     // Home's opening gives the keyboard to its first control, ring and all,
     // so that a keyboard user sees where they start; once per opening.
@@ -129,6 +140,7 @@ Item {
             return
         keysStarted = true
         first.forceActiveFocus(Qt.TabFocusReason)
+        tellOpening()
     }
     Connections {
         target: root.Window.window
@@ -270,6 +282,10 @@ Item {
                                 const card = homeModel.cardView(tile.moduleId)
                                 if (card.toString() !== "")
                                     setSource(Qt.resolvedUrl(card), { model: root.model, settings: root.settings, home: homeModel })
+                            }
+                            onStatusChanged: if (status === Loader.Ready || status === Loader.Error) {
+                                ++root.cardsMade
+                                Qt.callLater(root.tellOpening)
                             }
                             // A tile let go (its module removed, or Home
                             // closed) lives on until the event loop deletes

@@ -13,6 +13,9 @@ ModuleCard {
     title: qsTr("Mic check")
     accent: amber
 
+    // What the tone and the take do is said as it shows.
+    Announcer { follows: root.engine ? root.engine.status : "" }
+
     Column {
         width: parent.width
         spacing: IslandStyle.spacing

@@ -13,6 +13,23 @@ ModuleCard {
     title: qsTr("Speed test")
     accent: sky
 
+    // The run's start, its results or why it failed, said as they show.
+    Announcer { id: news }
+    function sayPhase() {
+        const e = root.engine
+        if (e.phase === Tools.SpeedTestPhase.running)
+            news.say(qsTr("Speed test, %1s").arg(e.remaining))
+        else if (e.phase === Tools.SpeedTestPhase.failed)
+            news.say(e.failureMessage)
+        else if (e.phase === Tools.SpeedTestPhase.done)
+            news.say(qsTr("Ping %1 ms, Down %2 Mbps, Up %3 Mbps").arg(HomeText.pingText(e.pingMS))
+                     .arg(HomeText.rateText(e.downloadMbps)).arg(HomeText.rateText(e.uploadMbps)))
+    }
+    Connections {
+        target: root.engine
+        function onPhaseChanged() { Qt.callLater(root.sayPhase) }
+    }
+
     component Readout: Column {
         property string label
         property string value

@@ -13,6 +13,9 @@ ModuleCard {
     title: qsTr("Compress")
     accent: mint
 
+    // What the zipping does and how it ends, said as it shows.
+    Announcer { follows: root.engine ? root.engine.status : "" }
+
     Column {
         width: parent.width
         spacing: IslandStyle.spacing

@@ -19,6 +19,7 @@ Item {
 
     readonly property bool expanded: model.islandEditPhase === Island.IslandEditPhase.expanded
     readonly property color yellow: IslandPalette.accent(IslandPalette.yellow)
+    Announcer { id: news }
 
     // A small capsule button.
     component SmallButton: Button {
@@ -131,7 +132,11 @@ Item {
                     // Read out with the slider it nudges.
                     Accessible.name: (modelData < 0 ? qsTr("Less %1") : qsTr("More %1")).arg(sliderRow.label)
                     enabled: modelData < 0 ? sliderRow.current > sliderRow.from : sliderRow.current < sliderRow.to
-                    onClicked: sliderRow.write(sliderRow.current + modelData)
+                    // The value it leaves is said, as it shows beside the slider.
+                    onClicked: {
+                        sliderRow.write(sliderRow.current + modelData)
+                        news.say(qsTr("%1 %2").arg(sliderRow.label).arg(IslandViews.displayedValue(sliderRow.current)))
+                    }
                 }
             }
         }

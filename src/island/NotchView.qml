@@ -251,6 +251,21 @@ Item {
         anchors.fill: parent
     }
 
+    // The timer's start and its end, said whatever the island shows.
+    Announcer {
+        id: timerNews
+        Connections {
+            target: root.model.timer
+            function onIsRunningChanged() {
+                const timer = root.model.timer
+                if (timer.isRunning)
+                    timerNews.say(qsTr("Timer started, %1").arg(timer.display))
+                else if (timer.remaining <= 0)
+                    timerNews.say(qsTr("Timer ended, %1").arg(timer.display))
+            }
+        }
+    }
+
     // 6. A volume or brightness pulse over an open panel.
     Item {
         id: hudOverlay

@@ -1,12 +1,12 @@
 import QtQuick
 import Pavlet.Style
 
-// What a game tells a screen reader as it happens (a move, the other side's
-// move, a pad lighting up, whose turn it is): each line said shows as a
-// notification, which a reader speaks while the keyboard stays on the
-// board. A reader asks a notification for its text a little later, so lines
-// said one right after another each take a notification of their own, in
-// turn. It draws nothing.
+// What a view tells a screen reader as it happens (a game's move, a tool's
+// result or error, a start or an end): each line said shows as a
+// notification, which a reader speaks while the keyboard stays where it is.
+// A reader asks a notification for its text a little later, so lines said
+// one right after another each take a notification of their own, in turn.
+// It draws nothing.
 Item {
     id: root
     width: IslandStyle.stroke
@@ -17,6 +17,21 @@ Item {
     // sight once more, nameless, and a reader would say "notification".
     property bool shown: true
     onShownChanged: if (!shown) hush()
+    // A line drawn that is said each time it changes to another, from the
+    // first change on: what shows as the view opens is not news. An empty
+    // line is not said.
+    property string follows
+    property string followed
+    property bool following: false
+    onFollowsChanged: {
+        if (following && follows !== followed)
+            say(follows)
+        followed = follows
+    }
+    Component.onCompleted: {
+        followed = follows
+        following = true
+    }
     Component.onDestruction: hush()
 
     function hush() {
@@ -25,10 +40,35 @@ Item {
                 slots.itemAt(i).visible = false
     }
 
+    // A reader passes over a notification wholly transparent: a line said
+    // while the view is still to fade in waits for its first frame in sight.
+    property var waiting: []
+    function inSight() {
+        for (let p = root; p; p = p.parent)
+            if (p.opacity <= 0)
+                return false
+        return true
+    }
+    Connections {
+        target: root.waiting.length > 0 ? root.Window.window : null
+        function onAfterAnimating() {
+            if (!root.inSight())
+                return
+            const lines = root.waiting
+            root.waiting = []
+            for (const line of lines)
+                root.say(line)
+        }
+    }
+
     function say(text) {
         const slot = slots.itemAt(next)
         if (text.length === 0 || !slot || !shown)
             return
+        if (!inSight()) {
+            waiting = waiting.concat([text])
+            return
+        }
         next = (next + 1) % slots.count
         slot.line = text
         // A reader hears a notification as it comes into sight.

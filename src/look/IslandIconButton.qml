@@ -17,6 +17,8 @@ Item {
     // It opens something (its menu): a screen reader hears it open or shut.
     property bool opens: false
     property alias keys: press.keys
+    // The row it acts on, for a screen reader (see IslandPressStyle).
+    property alias subject: press.subject
     signal clicked()
 
     implicitWidth: 22

@@ -19,6 +19,9 @@ Item {
     // what its symbol means), and its press action presses it as a click
     // does: a view's click and `activated` do the same.
     property string label
+    // What it acts on, when the same button stands in every row of a list:
+    // the row's name, said after the button's ("Copy", "bravo clip").
+    property string subject
     // A button that stays on or off says which: a switch as a check box,
     // one of a set of choices (`exclusive`) as a radio button.
     property bool checkable: false
@@ -28,7 +31,7 @@ Item {
     property bool opens: false
     property bool opened: false
     Accessible.role: !checkable ? Accessible.Button : exclusive ? Accessible.RadioButton : Accessible.CheckBox
-    Accessible.name: label
+    Accessible.name: subject.length > 0 ? qsTr("%1 %2").arg(label).arg(subject) : label
     Accessible.checkable: checkable
     Accessible.checked: checked
     Accessible.focusable: keys

@@ -400,9 +400,40 @@ QAccessibleInterface *makeInterface(const QString &className, QObject *object)
 QAccessible::UpdateHandler previousHandler = nullptr;
 void passOn(QAccessibleEvent *event);
 
+// Whether an item's making is through (its component complete).
+struct Making : QQuickItem {
+    static bool done(const QQuickItem *item) { return (item->*(&Making::isComponentComplete))(); }
+};
+
+// Whether a reader may have met the item: it is in a window that has shown.
+// A window built ahead in the background makes thousands of items before it
+// first shows; told of each, a reader's queue floods, and the reader drops
+// what else it is told meanwhile (a line said, the page chosen).
+bool metByReader(const QQuickItem *item)
+{
+    QQuickWindow *window = item->window();
+    if (!window)
+        return false;
+    static const char *const shownOnce = "pavletShownToReader";
+    if (window->isVisible())
+        window->setProperty(shownOnce, true);
+    return window->property(shownOnce).toBool();
+}
+
 void heard(QAccessibleEvent *event)
 {
     QObject *field = event->object();
+    // Only what a reader would follow of an item it has met is held back:
+    // its coming into sight and its name and description set. What the
+    // tree holds (items made and gone) always goes on.
+    const auto type = event->type();
+    const bool seenOrNamed = type == QAccessible::ObjectShow || type == QAccessible::ObjectHide
+                             || type == QAccessible::NameChanged || type == QAccessible::DescriptionChanged;
+    // An item still being made (a card loading, a page's rows) has not been
+    // met either, and being told of it item by item floods the reader alike.
+    if (const auto *item = qobject_cast<const QQuickItem *>(field);
+        item && seenOrNamed && (!metByReader(item) || !Making::done(item)))
+        return;
     // Qt's bridge passes on a selection event, but not a state change
     // that says "selected".
     if (field && event->type() == QAccessible::StateChanged

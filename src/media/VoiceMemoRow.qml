@@ -16,8 +16,12 @@ Rectangle {
     readonly property bool exporting: engine.exportingID === memo.file
     readonly property color coral: IslandPalette.accent(IslandPalette.coral)
     Accessible.role: Accessible.ListItem
-    Accessible.name: MediaText.memoName(memo)
+    Accessible.name: title
     readonly property color gold: IslandPalette.accent(IslandPalette.yellow)
+    // Its buttons name it to a screen reader.
+    readonly property string title: MediaText.memoName(memo)
+    // Its delete was pressed: the row is about to go.
+    signal going()
 
     implicitHeight: column.implicitHeight + 16
     // Expanding and collapsing move the row's edge with the list's spring;
@@ -45,6 +49,7 @@ Rectangle {
                 implicitWidth: MediaText.memoButtonSize
                 implicitHeight: MediaText.memoButtonSize
                 label: root.playing ? qsTr("Pause") : qsTr("Play")
+                subject: root.title
                 onClicked: root.engine.togglePlay(root.memo)
                 Rectangle {
                     width: MediaText.memoButtonSize; height: width; radius: width / 2
@@ -98,6 +103,7 @@ Rectangle {
                 size: IslandStyle.fontBody
                 color: root.memo.favorite ? root.gold : IslandPalette.textTertiary
                 help: root.memo.favorite ? qsTr("Unfavorite") : qsTr("Favorite")
+                subject: root.title
                 onClicked: root.engine.toggleFavorite(root.memo)
             }
             IslandButton {
@@ -106,6 +112,7 @@ Rectangle {
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 label: root.expanded ? qsTr("Show less") : qsTr("Show more")
+                subject: root.title
                 reach: IslandStyle.spacingTiny
                 onClicked: root.engine.toggleExpanded(root.memo)
                 Symbol {
@@ -154,6 +161,9 @@ Rectangle {
                     color: IslandPalette.textSecondary
                     text: root.memo.note
                     onTextChanged: if (text !== root.memo.note) root.engine.setNote(root.memo, text)
+                    // Tab moves on, as in every other field, and types nothing.
+                    Keys.onTabPressed: { nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason) }
+                    Keys.onBacktabPressed: { nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason) }
                     background: Rectangle { radius: IslandStyle.radiusMedium; color: IslandPalette.faded(IslandPalette.black, 0.28) }
                     FocusRim { shown: note.activeFocus; shapeRadius: IslandStyle.radiusMedium }
                 }
@@ -199,7 +209,12 @@ Rectangle {
                         size: IslandStyle.fontSubhead
                         color: IslandPalette.textTertiary
                         help: qsTr("Delete")
-                        onClicked: root.engine.deleteMemo(root.memo)
+                        subject: root.title
+                        objectName: "delete"
+                        onClicked: {
+                            root.going()
+                            root.engine.deleteMemo(root.memo)
+                        }
                     }
                 }
             }

@@ -15,6 +15,24 @@ Item {
     // A take is under way or about to be: the button stops it.
     readonly property bool taking: engine.recording || engine.starting
 
+    readonly property string statusLine: engine.starting ? qsTr("Starting…")
+        : MediaText.memoStatusLine(engine.recording, engine.elapsed, engine.exportingID, engine.status,
+                                   engine.memos.length)
+    // The status line is said as it changes; a take's running time only as
+    // the take starts, not each second.
+    property string takeLine
+    Connections {
+        target: root.engine
+        function onRecordingChanged() { if (root.engine.recording) root.takeLine = root.statusLine }
+    }
+    PanelOpening {
+        panel: root
+        name: qsTr("Voice memos")
+        line: root.statusLine
+        follows: root.engine.recording ? root.takeLine : root.statusLine
+    }
+    RowKeys { id: rowKeys; rows: list }
+
     Component.onCompleted: engine.reload()
     onVisibleChanged: if (visible) engine.reload()
     HoverHandler { onHoveredChanged: if (hovered) root.pointerEntered() }
@@ -41,9 +59,7 @@ Item {
             spacing: 1
             CardText { text: qsTr("Voice memos"); font.pixelSize: IslandStyle.fontCallout; font.weight: Font.DemiBold }
             CardText {
-                text: root.engine.starting ? qsTr("Starting…")
-                    : MediaText.memoStatusLine(root.engine.recording, root.engine.elapsed, root.engine.exportingID,
-                                               root.engine.status, root.engine.memos.length)
+                text: root.statusLine
                 font.pixelSize: IslandStyle.fontCaption
                 font.weight: Font.Normal
                 color: root.coral
@@ -107,9 +123,12 @@ Item {
             // keeps its fields (and their focus).
             model: root.engine.memoList
             delegate: VoiceMemoRow {
+                id: memoRow
+                required property int index
                 width: ListView.view.width
                 engine: root.engine
                 now: ticker.now
+                onGoing: rowKeys.going(memoRow, index, "delete")
             }
             add: Transition {
                 SpringAnimation { property: "opacity"; from: 0; to: 1; spring: IslandStyle.memoListSpring.spring; damping: IslandStyle.memoListSpring.damping; epsilon: 0.01 }

@@ -11,6 +11,8 @@ ColumnLayout {
     required property ModulesPresenter modules
     required property WorldClocksEditorModel worldClocks
     spacing: SettingsMetrics.listPageSpacing
+    // Where the page's changes are said (the window's one announcer).
+    property Announcer news: null
 
     SettingsHeading {
         title: "Library"
@@ -32,6 +34,11 @@ ColumnLayout {
             Repeater {
                 id: cards
                 model: root.modules.libraryPage
+                // An install done takes the card off this page.
+                onItemRemoved: (index, item) => {
+                    if (root.news && root.visible && item.installing)
+                        root.news.say(qsTr("%1 installed").arg(item.title))
+                }
                 delegate: ModuleSettingsCard {
                     settings: root.settings
                     modules: root.modules

@@ -52,6 +52,8 @@ Rectangle {
     }
     readonly property color gold: IslandPalette.accent(IslandPalette.yellow)
     readonly property bool isLibrary: kind === ModulesPresenter.Library
+    // Its install's start is said as "Installing" shows.
+    Announcer { follows: root.installing ? qsTr("Installing %1").arg(root.title) : "" }
 
     objectName: "module-" + moduleId
     Layout.fillWidth: true

@@ -13,6 +13,8 @@ ColumnLayout {
     required property WorldClocksEditorModel worldClocks
     readonly property color gold: IslandPalette.accent(IslandPalette.yellow)
     spacing: SettingsMetrics.listPageSpacing
+    // Where the page's changes are said (the window's one announcer).
+    property Announcer news: null
 
     SettingsHeading {
         title: "Modules"
@@ -66,6 +68,11 @@ ColumnLayout {
             }
             Repeater {
                 model: root.modules.modulesPage
+                // Remove takes the card off this page.
+                onItemRemoved: (index, item) => {
+                    if (root.news && root.visible && item.kind === ModulesPresenter.Installed)
+                        root.news.say(qsTr("%1 removed").arg(item.title))
+                }
                 delegate: ModuleSettingsCard {
                     settings: root.settings
                     modules: root.modules

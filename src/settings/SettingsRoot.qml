@@ -30,6 +30,9 @@ Rectangle {
             sheet.item.takeKeys()
     }
 
+    // What the pages say of their changes.
+    Announcer { id: settingsNews }
+
     implicitWidth: SettingsMetrics.rootMinWidth
     implicitHeight: SettingsMetrics.rootMinHeight
     color: IslandPalette.windowBackground
@@ -224,12 +227,14 @@ Rectangle {
                 }
                 ModulesSettingsPage {
                     id: modulesPage
+                    news: settingsNews
                     settings: root.settings
                     modules: root.modules
                     worldClocks: root.worldClocks
                 }
                 LibrarySettingsPage {
                     id: libraryPage
+                    news: settingsNews
                     settings: root.settings
                     modules: root.modules
                     worldClocks: root.worldClocks

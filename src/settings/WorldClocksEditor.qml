@@ -24,10 +24,15 @@ ColumnLayout {
         font.pixelSize: IslandStyle.fontFootnote
         wrapMode: Text.WordWrap
     }
+    // A city removed leaves the keys on the next city's Remove, or on
+    // "Add city" after the last.
+    RowKeys { id: rowKeys; rows: cityRows }
     Repeater {
+        id: cityRows
         model: root.editor.cities
         delegate: RowLayout {
             id: city
+            required property int index
             required property string cityId
             required property string label
             required property string timeZone
@@ -58,7 +63,10 @@ ColumnLayout {
                 radius: width / 2
                 opacity: city.removable ? 1 : IslandStyle.disabledOpacity
                 enabled: city.removable
-                onActivated: root.editor.removeCity(city.cityId)
+                onActivated: {
+                    rowKeys.going(city, city.index, "remove-")
+                    root.editor.removeCity(city.cityId)
+                }
                 SettingsSymbol {
                     id: minus
                     name: "minus.circle.fill"

@@ -21,6 +21,14 @@ Item {
     HoverHandler {
         onHoveredChanged: if (hovered) root.pointerEntered()
     }
+    // The keys start on the panel itself, where Return is "=" and the next
+    // Tab reaches its first control; each result, or the error, is said as
+    // it shows.
+    PanelOpening { id: news; panel: root; first: root; name: qsTr("Calculator"); line: root.engine.display }
+    Connections {
+        target: root.engine
+        function onAnswered() { news.say(root.engine.display) }
+    }
 
     ColumnLayout {
         anchors.fill: parent

@@ -22,6 +22,12 @@ Item {
     HoverHandler {
         onHoveredChanged: if (hovered) root.pointerEntered()
     }
+    // What the pocket holds, does and could not hold, said as it changes.
+    readonly property string subtitle: ToolViews.pocketSubtitle(root.count, root.store.unsaved, root.store.loaded)
+    PanelOpening { panel: root; name: qsTr("Pocket"); line: root.subtitle; follows: root.subtitle }
+    Announcer { follows: root.store.activity }
+    Announcer { follows: root.store.lastError }
+    RowKeys { id: rowKeys; rows: list }
 
     ColumnLayout {
         anchors.fill: parent
@@ -49,7 +55,7 @@ Item {
                 }
                 IslandText {
                     objectName: "subtitle"
-                    text: ToolViews.pocketSubtitle(root.count, root.store.unsaved, root.store.loaded)
+                    text: root.subtitle
                     font.family: IslandStyle.roundedFamily
                     font.pixelSize: IslandStyle.fontCaption
                     color: root.coral
@@ -122,9 +128,14 @@ Item {
             boundsBehavior: Flickable.StopAtBounds
             model: root.store.items
             delegate: PocketRow {
+                id: pocketRow
                 required property string itemId
+                required property int index
                 width: list.width
-                onRemove: root.store.remove(itemId)
+                onRemove: {
+                    rowKeys.going(pocketRow, index, "remove")
+                    root.store.remove(itemId)
+                }
             }
             add: Transition {
                 ParallelAnimation {

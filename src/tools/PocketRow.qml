@@ -96,7 +96,8 @@ Rectangle {
             keys: true
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
-            label: qsTr("Remove %1").arg(root.name)
+            label: qsTr("Remove")
+            subject: root.name
             onClicked: root.remove()
             Symbol {
                 name: "xmark.circle.fill"

@@ -30,6 +30,18 @@ Item {
     }
     Component.onCompleted: focusInput()
 
+    // The status line is said as it changes; where it shows the language
+    // pair of a translation done, the translation is said instead.
+    readonly property string statusLine: ToolViews.translatorStatus(engine.busy, engine.status, engine.output,
+                                                                    engine.pairLabel)
+    PanelOpening {
+        panel: root
+        name: qsTr("Translator")
+        line: root.statusLine
+        first: input
+        follows: root.statusLine === root.engine.pairLabel && !root.engine.busy ? root.engine.output : root.statusLine
+    }
+
     HoverHandler {
         onHoveredChanged: if (hovered) root.pointerEntered()
     }
@@ -130,8 +142,7 @@ Item {
                 }
                 IslandText {
                     objectName: "status"
-                    text: ToolViews.translatorStatus(root.engine.busy, root.engine.status, root.engine.output,
-                                                     root.engine.pairLabel)
+                    text: root.statusLine
                     font.family: IslandStyle.roundedFamily
                     font.pixelSize: IslandStyle.fontCaption
                     color: root.sky

@@ -77,8 +77,15 @@ void CalculatorEngine::press(const CalcKey &key)
         refresh();
         return;
     }
+    runAndTell(key);
+}
+
+void CalculatorEngine::runAndTell(const CalcKey &key)
+{
     run(key);
     refresh();
+    if (m_error || key.kind == CalcKey::Kind::equals || key.kind == CalcKey::Kind::percent)
+        emit answered();
 }
 
 void CalculatorEngine::run(const CalcKey &key)
@@ -565,8 +572,7 @@ bool CalculatorEngine::handleKey(const KeyInput &press)
         backspace();
         refresh();
     } else if (!m_error) {
-        run(*key);
-        refresh();
+        runAndTell(*key);
     }
     return true;
 }

@@ -80,6 +80,8 @@ signals:
     void expressionChanged();
     void showAsFractionChanged();
     void errorChanged();
+    // A key gave a result (equals, percent) or an error, now on display.
+    void answered();
 
 private:
     void inputDigit(int d);
@@ -100,6 +102,8 @@ private:
     CalcReadout fractionEntryReadout() const;
     QString textOf(const Rational &v) const;
     void run(const CalcKey &key);
+    // Runs a key, shows its outcome, and tells of a result or an error.
+    void runAndTell(const CalcKey &key);
 
     void setDisplay(const QString &v);
     void setReadout(const CalcReadout &v);

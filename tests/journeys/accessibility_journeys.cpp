@@ -14,9 +14,12 @@
 #include "store/appsettings.h"
 #include "settings/settingsnavigation.h"
 #include "tools/calculatorengine.h"
+#include "tools/pocketstore.h"
+#include "media/voicememoengine.h"
 
 #include <QAccessible>
 #include <QCoreApplication>
+#include <QDir>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -958,4 +961,136 @@ TEST(Accessibility, SettingsByKeysHeardByOrca)
         ctrlQQuits(j),
     });
     Speech::stop();
+}
+
+// What a screen reader names the control with the keyboard on the island.
+static QString keysName(Journey &j)
+{
+    QAccessibleInterface *a = j.focused() ? QAccessible::queryAccessibleInterface(j.focused()) : nullptr;
+    return a ? a->text(QAccessible::Name) : QString();
+}
+
+// Every tool once with Orca listening, the web services gone as offline:
+// each panel's opening is heard with its name, and a result or an error of
+// each tool as it shows.
+TEST(Accessibility, EveryToolHeardByOrca)
+{
+    Journey j({.everyModule = true});
+    ASSERT_TRUE(j.start());
+    j.web().close();
+    QFile file(j.folder("report.txt"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("a report") == 8);
+    file.close();
+    Speech orca(j);
+    // A line said as news, which Orca reads as a notification.
+    const auto hears = [&](const QString &line) { EXPECT_TRUE(orca.says("^(notification )?" + line)) << orca.heard(); };
+    walk(j, {
+        {"Home by the island's action; the timer, the mic check's tone and the speed test on it", [&](Journey &j) {
+             pressTheOnly(j, "push button");
+             ASSERT_TRUE(j.waitFor([&] { return j.island().state() == Island::NotchState::home; }, 4000, "Home"));
+             hears("Home\\.");
+             j.island().timer()->start();
+             hears("Timer started, 25:00");
+             press(j, "Tone");
+             hears("Played Funk");
+             press(j, "Run");
+             hears("Couldn't reach the network");
+         }},
+        {"the calculator's opening and a result typed", [&](Journey &j) {
+             ASSERT_TRUE(j.openFromStrip("Calculator"));
+             hears("Calculator, 0");
+             for (const char *key : {"6", "asterisk", "7", "Return"})
+                 j.hands().key(key);
+             hears("42\\.");
+         }},
+        {"the pocket's opening and a file held", [&](Journey &j) {
+             press(j, "Home");
+             ASSERT_TRUE(j.openFromStrip("Pocket"));
+             hears("Pocket");
+             j.island().pocket()->ingest({QUrl::fromLocalFile(file.fileName())});
+             hears("1 held");
+         }},
+        {"the translator's failure", [&](Journey &j) {
+             press(j, "Home");
+             ASSERT_TRUE(j.openFromStrip("Translator"));
+             hears("Translator");
+             j.hands().type("Bonjour");
+             j.hands().key("Return");
+             hears("Couldn't reach Translate");
+         }},
+        {"the voice memos' and Canvas's openings", [&](Journey &j) {
+             press(j, "Home");
+             ASSERT_TRUE(j.openFromStrip("Voice memos"));
+             hears("Voice memos, Tap the mic to record");
+             press(j, "Home");
+             ASSERT_TRUE(j.openFromStrip("Canvas"));
+             hears("Canvas, Connect Canvas in Settings");
+             press(j, "Home");
+             hears("Home\\.");
+         }},
+        {"the island editor's More X", [&](Journey &j) {
+             j.root().delegate().openSettings();
+             ASSERT_TRUE(j.waitFor([&] { return j.settingsWindow() && j.settingsWindow()->isExposed(); }, 10000,
+                                   "the settings window"));
+             press(j, "Notch");
+             press(j, "Edit on screen");
+             ASSERT_TRUE(j.waitFor(editorShown, 5000, "the editor"));
+             press(j, "More X");
+             hears("X \\d+");
+             press(j, "Done");
+         }},
+    });
+    Speech::stop();
+}
+
+// The keys stay in a list as its rows go: a held file removed by its button
+// leaves them on the next file's, the last on a control of the panel; a
+// memo's note takes Tab as a move on.
+TEST(Accessibility, KeysStayAsRowsGo)
+{
+    Journey j({.everyModule = true});
+    const QDir memos(j.folder("data/Pavlet/Memos"));
+    ASSERT_TRUE(memos.mkpath(".") && QFile::copy(PAVLET_TEST_DATA "/media/memo.m4a", memos.filePath("take.m4a")));
+    ASSERT_TRUE(j.start());
+    QList<QUrl> files;
+    for (const char *name : {"alpha.txt", "bravo.txt"}) {
+        QFile f(j.folder(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(name) > 0);
+        files << QUrl::fromLocalFile(f.fileName());
+    }
+    walk(j, {
+        {"the pocket's rows removed by Return on their buttons", [&](Journey &j) {
+             ASSERT_TRUE(j.openFromStrip("Pocket"));
+             PocketStore *pocket = j.island().pocket();
+             ASSERT_TRUE(pocket->ingest(files));
+             ASSERT_TRUE(j.waitFor([&] { return pocket->items().size() == 2; }, 10000, "both held"));
+             QStringList passed;
+             for (int i = 0; i < 12 && !keysName(j).startsWith("Remove "); ++i, passed << keysName(j))
+                 j.tab();
+             ASSERT_TRUE(keysName(j).startsWith("Remove ")) << passed.join(", ").toStdString();
+             const QString first = keysName(j);
+             j.hands().key("Return");
+             ASSERT_TRUE(j.waitFor([&] { return pocket->items().size() == 1; }, 5000, "a row gone"));
+             EXPECT_TRUE(j.waitFor([&] { return keysName(j).startsWith("Remove ") && keysName(j) != first; }, 3000,
+                                   "the keys on the next row's Remove")) << keysName(j).toStdString();
+             EXPECT_TRUE(ringed(j.focused()));
+             j.hands().key("Return");
+             ASSERT_TRUE(j.waitFor([&] { return pocket->items().isEmpty(); }, 5000, "the last row gone"));
+             EXPECT_TRUE(j.waitFor([&] { return j.focused() && j.focused()->activeFocusOnTab() && ringed(j.focused()); },
+                                   3000, "the keys on a control of the panel")) << keysName(j).toStdString();
+         }},
+        {"a memo's note left by Tab, with no tab typed", [&](Journey &j) {
+             press(j, "Home");
+             ASSERT_TRUE(j.openFromStrip("Voice memos"));
+             ASSERT_TRUE(tabTo(j, j.panel(), "Show more"));
+             j.hands().key("Return");
+             ASSERT_TRUE(tabTo(j, j.panel(), "memoNote"));
+             j.hands().type("hi");
+             j.hands().key("Tab");
+             EXPECT_TRUE(j.waitFor([&] { return j.focused() && j.focused()->objectName() != "memoNote"; }, 3000,
+                                   "the keys moved on"));
+             EXPECT_TRUE(j.waitFor([&] { return j.island().voice()->memos().value(0).note == "hi"; }, 3000, "the note"))
+                 << j.island().voice()->memos().value(0).note.toStdString();
+         }},
+    });
 }

@@ -82,6 +82,8 @@ public:
         m_view->setSelectionMode(QAbstractItemView::ExtendedSelection);
         m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
         m_view->installEventFilter(this);
+        // A screen reader names the list, and reads a row as the keys reach it.
+        m_view->setAccessibleName(QStringLiteral("Files and folders"));
         connect(m_view, &QTreeView::doubleClicked, this, [this](const QModelIndex &index) {
             const QModelIndex name = index.siblingAtColumn(NameColumn);
             if (name.data(FolderRole).toBool())
@@ -178,6 +180,9 @@ public:
         m_view->header()->setStretchLastSection(false);
         m_view->header()->setSectionResizeMode(SizeColumn, QHeaderView::ResizeToContents);
         m_view->header()->setSectionResizeMode(ModifiedColumn, QHeaderView::ResizeToContents);
+        // The keys land on the first row, chosen only once the user picks it.
+        if (m_model.rowCount() > 0)
+            m_view->selectionModel()->setCurrentIndex(m_model.index(0, NameColumn), QItemSelectionModel::NoUpdate);
         m_folder = clean;
         m_problem->hide();
         showLocation();
