@@ -161,7 +161,9 @@ Item {
         }
     }
 
-    // The game last on show: back on the arcade its card holds the keyboard.
+    // The game last on show: back on the arcade its card holds the keyboard
+    // (the first card when none was played), and a screen reader hears the
+    // arcade's name.
     property int lastGame: GameViews.hubPage
     function showPage() {
         if (root.page !== GameViews.hubPage)
@@ -172,7 +174,13 @@ Item {
             currentFrame.leave()
         currentFrame = pageFrame.createObject(pageArea, { page: root.page })
         currentFrame.enter()
+        if (root.page === GameViews.hubPage)
+            news.say(GameViews.pageTitle(root.page))
     }
+    function keysOnArrival(card, index) {
+        return root.live && (card.game === root.lastGame || (root.lastGame === GameViews.hubPage && index === 0))
+    }
+    Announcer { id: news; shown: root.live }
     onPageChanged: showPage()
     Component.onCompleted: showPage()
 
@@ -197,7 +205,7 @@ Item {
                     return
                 forceActiveFocus()
                 for (let i = 0; i < cardRepeater.count; ++i)
-                    if (cardRepeater.itemAt(i) && cardRepeater.itemAt(i).game === root.lastGame)
+                    if (cardRepeater.itemAt(i) && root.keysOnArrival(cardRepeater.itemAt(i), i))
                         cardRepeater.itemAt(i).takeKeys()
             }
             onShownChanged: if (shown) forceActiveFocus()
@@ -234,9 +242,10 @@ Item {
                 Repeater {
                     id: cardRepeater
                     model: cardList
-                    // Back from a game, the keys come to its card.
+                    // Back from a game, the keys come to its card; on a
+                    // first visit, to the first card.
                     onItemAdded: (index, item) => {
-                        if (item.game === root.lastGame && root.live)
+                        if (root.keysOnArrival(item, index))
                             item.takeKeys()
                     }
                     GamePickCard {
