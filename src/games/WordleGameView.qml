@@ -40,7 +40,7 @@ Item {
                 news.say(root.engine.message)
         }
     }
-    GameNews { id: news; shown: root.shown }
+    Announcer { id: news; shown: root.shown }
 
     readonly property color gold: IslandPalette.accent(IslandPalette.yellow)
 
@@ -151,10 +151,17 @@ Item {
             }
         }
 
+        // A finished game's button holds the keyboard whenever the game
+        // shows, reopened too: Return or Space start the next.
         IslandButton {
+            id: endButton
             objectName: "wordleEnd"
             label: endLabel.text
+            keys: true
             onClicked: root.engine.newGame()
+            readonly property bool wantsKeys: root.shown && visible
+            onWantsKeysChanged: if (wantsKeys) forceActiveFocus(Qt.TabFocusReason)
+            Component.onCompleted: if (wantsKeys) forceActiveFocus(Qt.TabFocusReason)
             anchors.horizontalCenter: parent.horizontalCenter
             visible: GameViews.wordleEndTitle(root.engine.phase).length > 0
             width: endLabel.implicitWidth + 2 * IslandStyle.spacingLarge
