@@ -23,8 +23,8 @@ Item {
     }
 
     // A screen reader hears each row's marks once all five show, then the
-    // engine's word on it (a warning, the result); the letters typed it
-    // echoes itself.
+    // engine's word on it (a warning, the result), and a new word's prompt;
+    // the letters typed it echoes itself.
     Connections {
         target: root.engine
         function onRowChanged() {
@@ -34,6 +34,8 @@ Item {
         function onPhaseChanged() {
             if (GameViews.wordleEndTitle(root.engine.phase).length > 0)
                 news.say(GameViews.wordleRowText(root.engine.tiles, root.engine.row))
+            else
+                news.say(root.engine.message)
         }
         function onMessageChanged() {
             if (root.engine.message !== "Guess the word")
