@@ -174,11 +174,16 @@ Item {
             currentFrame.leave()
         currentFrame = pageFrame.createObject(pageArea, { page: root.page })
         currentFrame.enter()
-        if (root.page === GameViews.hubPage)
-            news.say(GameViews.pageTitle(root.page))
     }
-    function keysOnArrival(card, index) {
-        return root.live && (card.game === root.lastGame || (root.lastGame === GameViews.hubPage && index === 0))
+    // As its card takes the keys, the arcade's name is said once (the
+    // window has the keyboard then, and a reader hears it).
+    function keysOnArrival(hub, card, index) {
+        if (!root.live || (card.game !== root.lastGame && (root.lastGame !== GameViews.hubPage || index !== 0)))
+            return
+        card.takeKeys()
+        if (!hub.announced)
+            news.say(GameViews.pageTitle(GameViews.hubPage))
+        hub.announced = true
     }
     Announcer { id: news; shown: root.live }
     onPageChanged: showPage()
@@ -191,6 +196,7 @@ Item {
             id: hub
             objectName: "arcade"
             property bool shown: true
+            property bool announced: false
             width: pageArea.width
             height: pageArea.height
             clip: true
@@ -205,8 +211,8 @@ Item {
                     return
                 forceActiveFocus()
                 for (let i = 0; i < cardRepeater.count; ++i)
-                    if (cardRepeater.itemAt(i) && root.keysOnArrival(cardRepeater.itemAt(i), i))
-                        cardRepeater.itemAt(i).takeKeys()
+                    if (cardRepeater.itemAt(i))
+                        root.keysOnArrival(hub, cardRepeater.itemAt(i), i)
             }
             onShownChanged: if (shown) forceActiveFocus()
             // A card still being made (the list fills in as the panel
@@ -244,10 +250,7 @@ Item {
                     model: cardList
                     // Back from a game, the keys come to its card; on a
                     // first visit, to the first card.
-                    onItemAdded: (index, item) => {
-                        if (root.keysOnArrival(item, index))
-                            item.takeKeys()
-                    }
+                    onItemAdded: (index, item) => root.keysOnArrival(hub, item, index)
                     GamePickCard {
                         id: card
                         required property int game
