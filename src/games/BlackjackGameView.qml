@@ -57,7 +57,7 @@ Item {
         if (root.shown && chip && chip.visible)
             chip.takeKeys()
     }
-    GameNews { id: news; shown: root.shown }
+    Announcer { id: news; shown: root.shown }
 
     // The table is as tall as its rows, centred in the game area. Before
     // the buy-in it fills the area without its rows, so that the how-to card

@@ -161,7 +161,9 @@ Item {
         }
     }
 
-    // The game last on show: back on the arcade its card holds the keyboard.
+    // The game last on show: back on the arcade its card holds the keyboard
+    // (the first card when none was played), and a screen reader hears the
+    // arcade's name.
     property int lastGame: GameViews.hubPage
     function showPage() {
         if (root.page !== GameViews.hubPage)
@@ -173,6 +175,17 @@ Item {
         currentFrame = pageFrame.createObject(pageArea, { page: root.page })
         currentFrame.enter()
     }
+    // As its card takes the keys, the arcade's name is said once (the
+    // window has the keyboard then, and a reader hears it).
+    function keysOnArrival(hub, card, index) {
+        if (!root.live || (card.game !== root.lastGame && (root.lastGame !== GameViews.hubPage || index !== 0)))
+            return
+        card.takeKeys()
+        if (!hub.announced)
+            news.say(GameViews.pageTitle(GameViews.hubPage))
+        hub.announced = true
+    }
+    Announcer { id: news; shown: root.live }
     onPageChanged: showPage()
     Component.onCompleted: showPage()
 
@@ -183,6 +196,7 @@ Item {
             id: hub
             objectName: "arcade"
             property bool shown: true
+            property bool announced: false
             width: pageArea.width
             height: pageArea.height
             clip: true
@@ -197,8 +211,8 @@ Item {
                     return
                 forceActiveFocus()
                 for (let i = 0; i < cardRepeater.count; ++i)
-                    if (cardRepeater.itemAt(i) && cardRepeater.itemAt(i).game === root.lastGame)
-                        cardRepeater.itemAt(i).takeKeys()
+                    if (cardRepeater.itemAt(i))
+                        root.keysOnArrival(hub, cardRepeater.itemAt(i), i)
             }
             onShownChanged: if (shown) forceActiveFocus()
             // A card still being made (the list fills in as the panel
@@ -234,11 +248,9 @@ Item {
                 Repeater {
                     id: cardRepeater
                     model: cardList
-                    // Back from a game, the keys come to its card.
-                    onItemAdded: (index, item) => {
-                        if (item.game === root.lastGame && root.live)
-                            item.takeKeys()
-                    }
+                    // Back from a game, the keys come to its card; on a
+                    // first visit, to the first card.
+                    onItemAdded: (index, item) => root.keysOnArrival(hub, item, index)
                     GamePickCard {
                         id: card
                         required property int game

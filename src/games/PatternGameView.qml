@@ -38,7 +38,7 @@ Item {
                 news.say(GameViews.patternStatus(root.engine.phase, root.engine.round))
         }
     }
-    GameNews { id: news; shown: root.shown }
+    Announcer { id: news; shown: root.shown }
 
     Rectangle {
         id: board

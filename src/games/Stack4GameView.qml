@@ -38,7 +38,7 @@ Item {
                                                     root.engine.redTurn))
         }
     }
-    GameNews { id: news; shown: root.shown }
+    Announcer { id: news; shown: root.shown }
 
     Stack4Fall { id: fall; engine: root.engine }
     AnimationTicker { id: ticker; running: root.shown && root.engine.fallingIndex !== null; fps: 60 }

@@ -31,7 +31,7 @@ Item {
             news.say(GameViews.toeMoveText(index, root.engine.cells[index], root.engine.versus.local))
         }
     }
-    GameNews { id: news; shown: root.shown }
+    Announcer { id: news; shown: root.shown }
 
     // The board card, at the bottom centre. Before a game it fills the area
     // without its rows, so that the how-to card stands on it whole.

@@ -23,8 +23,8 @@ Item {
     }
 
     // A screen reader hears each row's marks once all five show, then the
-    // engine's word on it (a warning, the result); the letters typed it
-    // echoes itself.
+    // engine's word on it (a warning, the result), and a new word's prompt;
+    // the letters typed it echoes itself.
     Connections {
         target: root.engine
         function onRowChanged() {
@@ -34,13 +34,15 @@ Item {
         function onPhaseChanged() {
             if (GameViews.wordleEndTitle(root.engine.phase).length > 0)
                 news.say(GameViews.wordleRowText(root.engine.tiles, root.engine.row))
+            else
+                news.say(root.engine.message)
         }
         function onMessageChanged() {
             if (root.engine.message !== "Guess the word")
                 news.say(root.engine.message)
         }
     }
-    GameNews { id: news; shown: root.shown }
+    Announcer { id: news; shown: root.shown }
 
     readonly property color gold: IslandPalette.accent(IslandPalette.yellow)
 
@@ -151,10 +153,17 @@ Item {
             }
         }
 
+        // A finished game's button holds the keyboard whenever the game
+        // shows, reopened too: Return or Space start the next.
         IslandButton {
+            id: endButton
             objectName: "wordleEnd"
             label: endLabel.text
+            keys: true
             onClicked: root.engine.newGame()
+            readonly property bool wantsKeys: root.shown && visible
+            onWantsKeysChanged: if (wantsKeys) forceActiveFocus(Qt.TabFocusReason)
+            Component.onCompleted: if (wantsKeys) forceActiveFocus(Qt.TabFocusReason)
             anchors.horizontalCenter: parent.horizontalCenter
             visible: GameViews.wordleEndTitle(root.engine.phase).length > 0
             width: endLabel.implicitWidth + 2 * IslandStyle.spacingLarge

@@ -297,6 +297,10 @@ bool WordleEngine::handleKey(const KeyInput &key)
         return true;
     }
     if (key.keyCode == KeyCode::Return || key.keyCode == KeyCode::KeypadEnter) {
+        // A finished game leaves Return to its end button, which holds the
+        // keyboard: the next game.
+        if (m_phase != WordlePhase::playing)
+            return false;
         submit();
         return true;
     }

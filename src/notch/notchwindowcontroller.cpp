@@ -473,10 +473,12 @@ void NotchWindowController::dismiss()
     }
     switch (model->state()) {
     case NotchState::games:
+        // A game goes back to the games list, and the list to Home, as a
+        // tool does.
         if (model->activeGame() != PavletGame::hub)
             model->openGame(PavletGame::hub);
         else
-            model->collapse();
+            model->openHome();
         break;
     case NotchState::calculator:
     case NotchState::pocket:

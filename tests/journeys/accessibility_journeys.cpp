@@ -8,6 +8,7 @@
 #include "games/action/snakeengine.h"
 #include "games/blackjackengine.h"
 #include "games/toeengine.h"
+#include "games/wordleengine.h"
 #include "island/notchviewmodel.h"
 #include "platform/mediaplayers.h"
 #include "services/timerstore.h"
@@ -828,6 +829,8 @@ TEST(Accessibility, KeyboardOnly)
                  && gamePhase(j) == "playing")
                  j.hands().key("s");
              ASSERT_TRUE(j.waitFor([&] { return gamePhase(j) == "settle"; }, 8000, "the result"));
+             const QString result = table->message();
+             EXPECT_TRUE(j.waitFor([&] { return !orca.lines().filter(result).isEmpty(); }, 9000, result)) << orca.heard();
              EXPECT_TRUE(orca.says("^Next hand push button")) << orca.heard();
              j.hands().key("Return");
              EXPECT_TRUE(j.waitFor([&] { return gamePhase(j) == "betting"; }, 3000, "the next hand"));
@@ -836,6 +839,114 @@ TEST(Accessibility, KeyboardOnly)
          }},
         ctrlQQuits(j),
     });
+    Speech::stop();
+}
+
+namespace {
+
+// What a key changes in the open game.
+QVariantList answered(Journey &j)
+{
+    QObject *game = j.island().gameEngine(j.island().activeGame());
+    QVariantList values;
+    for (const char *name : {"phase", "board", "cells", "score", "clicks", "playerY", "row", "col", "busy", "versus"})
+        values << game->property(name);
+    return values;
+}
+
+bool inPhase(Journey &j, const QString &phases, int ms = 0)
+{
+    return j.waitFor([&] { return phases.split('|').contains(gamePhase(j)); }, ms, phases);
+}
+
+// Presses a game's keys in turn, each once the last move has landed and
+// answered before the next: "tab:X" Tabs to X and presses Return, "heard:X"
+// waits for Orca to say X, a key ending in "*" is pressed until the game is
+// in its phase `end`.
+void playKeys(Journey &j, Speech &orca, const QString &keys, const QString &end)
+{
+    for (QString key : keys.split(' ')) {
+        const int times = key.endsWith('*') ? 60 : 1;
+        key.remove('*');
+        for (int i = 0; i < times && !inPhase(j, end); ++i) {
+            if (key.startsWith("heard:")) {
+                ASSERT_TRUE(orca.says(key.mid(6))) << orca.heard();
+                continue;
+            }
+            for (int tabs = 0; key.startsWith("tab:") && tabs < 12 && focusedLabel(j) != key.mid(4); ++tabs)
+                j.tab();
+            j.waitFor([&] { return !j.island().gameEngine(j.island().activeGame())->property("busy").toBool(); }, 3000);
+            const QVariantList before = answered(j);
+            j.hands().key(key.startsWith("tab:") ? QStringLiteral("Return") : key);
+            j.waitFor([&] { return answered(j) != before; }, 3000);
+        }
+    }
+}
+
+} // namespace
+
+// Every game by the keys alone with Orca listening (Snake and Blackjack are
+// in KeyboardOnly): the games list heard as it opens and as Escape comes
+// back to it, each game to a quick end heard in the words drawn, and the
+// next round by Return or Space. Reflex is tapped on its spoken GO.
+TEST(Accessibility, EveryGameByKeysHeardByOrca)
+{
+    Journey j({.everyModule = true});
+    ASSERT_TRUE(j.start());
+    pressTheOnly(j, "push button");
+    ASSERT_TRUE(j.waitFor([&] { return j.island().state() == Island::NotchState::home && j.panel()->isActive(); }, 4000,
+                          "Home with the keyboard"));
+    Speech orca(j);
+    openByKeys(j, "Games");
+    const auto keyed = [&] {
+        QQuickItem *card = j.item("GamePickCard", [](QQuickItem *c) { return c->property("hasKeys").toBool(); });
+        return card && ringed(j.focused()) ? card->property("game").toInt() : -1;
+    };
+    EXPECT_TRUE(orca.says("Pavlet Arcade")) << orca.heard();
+    EXPECT_TRUE(j.waitFor([&] { return keyed() == int(PavletGame::dino); }, 5000, "the keys on the first card"));
+    j.island().game<WordleEngine>()->setAnswer("crane");
+    const struct {
+        PavletGame game;
+        const char *keys, *end, *heard, *again, *next;
+    } games[] = {
+        {PavletGame::dino, "space", "dead", "Bonk\\. Score \\d+", "Return", "running"},
+        {PavletGame::flap, "space", "dead", "Crashed\\. Score \\d+", "Return", "running"},
+        {PavletGame::wordle, "c r a n e Return", "won", "^Play again", "space", "playing"},
+        {PavletGame::pong, "Return Up Up Up Up Up", "over", "(NPC takes|You take) it\\. \\d+", "Return", "serving|playing"},
+        {PavletGame::blocks, "Return space*", "over", "Stacked out\\. Score \\d+", "space", "running"},
+        {PavletGame::stack, "Return space*", "over", "Toppled\\. Score \\d+", "Return", "ready|running"},
+        {PavletGame::reflex, "space heard:^notification GO! space", "result", "^notification \\d+ ms\\. .+\\. Best \\d+ ms", "Return", "waiting"},
+        {PavletGame::toe, "tab:Local tab:Play 1 4 2 5 3", "over", "Red takes it", "Return", "playing"},
+        {PavletGame::cps, "Return space space space", "result", "^notification \\d+\\.\\d\\. \\d+ clicks in 5s", "space", "ready"},
+        {PavletGame::pattern, "Return 1*", "over", "Missed\\. ", "Return", "watch|input"},
+        {PavletGame::stack4, "tab:Local tab:Play 1 2 1 2 1 2 1", "over", "Red takes it", "Return", "playing"},
+    };
+    for (const auto &g : games) {
+        SCOPED_TRACE(QVariant::fromValue(g.game).toString().toStdString());
+        if (j.island().activeGame() != PavletGame::hub) {
+            j.hands().key("Escape");
+            EXPECT_TRUE(orca.says("Pavlet Arcade")) << orca.heard();
+        }
+        ASSERT_TRUE(j.waitFor([&] { return keyed() >= 0; }, 5000, "a card with the keyboard"));
+        for (int i = 0; i < 14 && keyed() != int(g.game); ++i) {
+            const int before = keyed();
+            j.hands().key("Down");
+            j.waitFor([&] { return keyed() != before; }, 2000);
+        }
+        j.hands().key("Return");
+        ASSERT_TRUE(j.waitFor([&] { return gamePageShown(j, g.game); }, 5000, "the game"));
+        playKeys(j, orca, g.keys, g.end);
+        ASSERT_TRUE(inPhase(j, g.end, 60000)) << gamePhase(j).toStdString();
+        EXPECT_TRUE(orca.says(g.heard)) << orca.heard();
+        j.hands().key(g.again);
+        EXPECT_TRUE(inPhase(j, g.next, 5000)) << gamePhase(j).toStdString();
+    }
+    // Back to the list, and from it to Home, with the keys kept.
+    j.hands().key("Escape");
+    EXPECT_TRUE(orca.says("Pavlet Arcade")) << orca.heard();
+    j.hands().key("Escape");
+    EXPECT_TRUE(j.waitFor([&] { return j.island().state() == Island::NotchState::home && j.focused(); }, 4000,
+                          "Home with the keys"));
     Speech::stop();
 }
 

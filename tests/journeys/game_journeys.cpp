@@ -292,9 +292,9 @@ TEST_P(Games, PlayEndRestartLeaveAndKeepTheRecord)
              EXPECT_TRUE(j.waitFor([&] { return j.island().activeGame() == Game::hub; }, 3000));
              EXPECT_EQ(j.island().state(), State::games);
          }},
-        {"Escape on the arcade closes the island", [](Journey &j) { key(j, "Escape"); },
+        {"Escape on the arcade goes back to Home", [](Journey &j) { key(j, "Escape"); },
          [&](Journey &j) {
-             EXPECT_TRUE(j.waitFor([&] { return j.island().state() == State::collapsed; }, 3000));
+             EXPECT_TRUE(j.waitFor([&] { return j.island().state() == State::home; }, 3000));
              kept = record(j, g);
              if (g.earnsRecord) {
                  EXPECT_FALSE(kept.isEmpty() || kept == "0") << "no record after a game: " << kept.toStdString();

@@ -110,7 +110,7 @@ TEST_F(WindowInputTest, EscapeStepsBackOneRuleAtATime)
     };
     const Case cases[] = {
         {"game page", [&] { model->openGame(PavletGame::dino); }, NotchState::games, PavletGame::hub},
-        {"games hub", [&] { model->openGame(PavletGame::hub); }, NotchState::collapsed, PavletGame::hub},
+        {"games hub", [&] { model->openGame(PavletGame::hub); }, NotchState::home, PavletGame::hub},
         {"calculator", [&] { model->openCalculator(); }, NotchState::home, PavletGame::hub},
         {"pocket", [&] { model->openPocket(); }, NotchState::home, PavletGame::hub},
         {"translator", [&] { model->openTranslator(); }, NotchState::home, PavletGame::hub},

@@ -90,10 +90,13 @@ Item {
             ActionCard {
                 objectName: "blocksOver"
                 anchors.centerIn: parent
+                shown: root.shown
                 visible: root.engine.phase === BlocksEngine.Phase.over
                 padX: IslandStyle.spacingLarge
+                action: ActionViews.runAction(true)
                 title: "Stacked out"
                 line: ActionViews.scoreBestLine(root.engine.score, root.engine.best)
+                onActivated: root.engine.tap()
             }
         }
     }
@@ -169,14 +172,28 @@ Item {
         }
     }
 
-    MouseArea {
+    // During a game the well holds the keyboard, so that a screen reader
+    // hears it start, and each clearing of rows.
+    readonly property bool running: engine.phase === BlocksEngine.Phase.running
+    onRunningChanged: if (running && shown) tapLayer.forceActiveFocus(Qt.TabFocusReason)
+    Connections {
+        target: root.engine
+        function onLinesChanged() {
+            if (root.running && root.engine.lines > 0)
+                news.say(ActionViews.spokenLine([ActionViews.blocksLinesText(root.engine.lines),
+                                                 ActionViews.scoreText(root.engine.score)]))
+        }
+    }
+    Announcer { id: news; shown: root.shown }
+    IslandButton {
+        id: tapLayer
         objectName: "blocksTap"
         anchors.fill: parent
         visible: ActionViews.blocksTapLayer(root.engine.phase)
+        keys: root.running || activeFocus
+        rimRadius: IslandStyle.radiusLarge
+        label: "Rotate"
         onClicked: root.engine.tap()
-        Accessible.role: Accessible.Button
-        Accessible.name: "Rotate"
-        Accessible.onPressAction: root.engine.tap()
     }
 
     ArcadeHowTo {

@@ -11,7 +11,25 @@ Item {
     required property CPSEngine engine
     property bool shown: true
     onShownChanged: shown ? engine.resume() : engine.stop()
-    Component.onCompleted: if (shown) engine.resume()
+    Component.onCompleted: {
+        if (shown)
+            engine.resume()
+        if (pastHowTo)
+            target.forceActiveFocus(Qt.TabFocusReason)
+    }
+
+    // A screen reader hears a test start, its result, and the target armed
+    // again; the target takes the keyboard as the how-to card goes.
+    readonly property bool pastHowTo: shown && phase !== CPSEngine.Phase.howto
+    onPastHowToChanged: if (pastHowTo) target.forceActiveFocus(Qt.TabFocusReason)
+    property int lastPhase: CPSEngine.Phase.howto
+    onPhaseChanged: {
+        if (phase !== CPSEngine.Phase.ready || lastPhase === CPSEngine.Phase.result)
+            news.say(ActionViews.cpsSpoken(phase, seconds, engine.cps, engine.lastCPS, engine.remaining,
+                                           engine.clicks, engine.isNewBest))
+        lastPhase = phase
+    }
+    Announcer { id: news; shown: root.shown }
 
     implicitHeight: ActionViews.fieldMinHeight
     readonly property color gold: IslandPalette.accent(IslandPalette.yellow)
@@ -74,6 +92,7 @@ Item {
                     color: root.gold
                 }
                 Text {
+                    id: detail
                     objectName: "cpsDetail"
                     textFormat: Text.PlainText
                     anchors.horizontalCenter: parent.horizontalCenter
@@ -94,12 +113,17 @@ Item {
                     color: root.engine.isNewBest ? root.gold : IslandPalette.textTertiary
                 }
             }
-            MouseArea {
+            // Past the how-to the target holds the keyboard: Space, Return
+            // or a screen reader's press clicks, as the pointer does.
+            IslandButton {
+                id: target
+                objectName: "cpsTap"
                 anchors.fill: parent
+                keys: root.phase !== CPSEngine.Phase.howto || activeFocus
+                rimRadius: ActionViews.cpsTargetRadius
+                label: "Click"
+                Accessible.description: root.phase === CPSEngine.Phase.ready ? detail.text : ""
                 onClicked: root.engine.click()
-                Accessible.role: Accessible.Button
-                Accessible.name: "Click"
-                Accessible.onPressAction: root.engine.click()
             }
         }
     }

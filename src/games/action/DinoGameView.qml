@@ -128,16 +128,24 @@ Item {
     ActionCard {
         objectName: "dinoCard"
         anchors.centerIn: parent
+        shown: root.shown
         visible: root.phase !== DinoEngine.Phase.running
+        action: ActionViews.runAction(root.phase === DinoEngine.Phase.dead)
         title: ActionViews.dinoTitle(root.phase)
         line: ActionViews.dinoLine(root.phase, root.engine.score, root.engine.best)
+        onActivated: root.engine.press()
     }
 
-    MouseArea {
+    // The field: a tap, a screen reader's press or Return jumps. During a
+    // run it holds the keyboard, so that a reader hears the run start.
+    readonly property bool running: phase === DinoEngine.Phase.running
+    onRunningChanged: if (running && shown) tapLayer.forceActiveFocus(Qt.TabFocusReason)
+    IslandButton {
+        id: tapLayer
         anchors.fill: parent
+        keys: root.running || activeFocus
+        rimRadius: IslandStyle.radiusLarge
+        label: "Jump"
         onClicked: root.engine.press()
-        Accessible.role: Accessible.Button
-        Accessible.name: "Jump"
-        Accessible.onPressAction: root.engine.press()
     }
 }

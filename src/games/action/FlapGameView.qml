@@ -81,7 +81,7 @@ Item {
             anchors.rightMargin: ActionViews.scoreInsetX
             y: ActionViews.scoreInsetY
             text: root.engine.score
-            Accessible.name: qsTr("Score %1").arg(root.engine.score)
+            Accessible.name: ActionViews.scoreText(root.engine.score)
             font.pixelSize: IslandStyle.fontTitle3
             font.weight: Font.DemiBold
             color: root.sky
@@ -92,18 +92,33 @@ Item {
     ActionCard {
         objectName: "flapCard"
         anchors.centerIn: parent
+        shown: root.shown
         visible: root.phase !== FlapEngine.Phase.running
+        action: ActionViews.runAction(root.phase === FlapEngine.Phase.dead)
         title: ActionViews.flapTitle(root.phase)
         line: ActionViews.flapLine(root.phase, root.engine.score, root.engine.best)
+        onActivated: root.engine.flap()
     }
 
-    // The field is the game's one control: a click, Space or a screen
-    // reader's press flaps.
-    MouseArea {
+    // The field is the game's one control: a click, Space, Return or a
+    // screen reader's press flaps. During a flight it holds the keyboard,
+    // so that a reader hears the flight start, and each pipe passed.
+    readonly property bool running: phase === FlapEngine.Phase.running
+    onRunningChanged: if (running && shown) tapLayer.forceActiveFocus(Qt.TabFocusReason)
+    Connections {
+        target: root.engine
+        function onScoreChanged() {
+            if (root.running && root.engine.score > 0)
+                news.say(ActionViews.scoreText(root.engine.score))
+        }
+    }
+    Announcer { id: news; shown: root.shown }
+    IslandButton {
+        id: tapLayer
         anchors.fill: parent
+        keys: root.running || activeFocus
+        rimRadius: IslandStyle.radiusLarge
+        label: qsTr("Flap")
         onClicked: root.engine.flap()
-        Accessible.role: Accessible.Button
-        Accessible.name: qsTr("Flap")
-        Accessible.onPressAction: root.engine.flap()
     }
 }

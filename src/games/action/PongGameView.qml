@@ -45,7 +45,7 @@ Item {
                 news.say(root.scoreLine)
         }
     }
-    GameNews { id: news; shown: root.shown }
+    Announcer { id: news; shown: root.shown }
 
     Rectangle {
         id: arena

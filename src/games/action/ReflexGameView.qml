@@ -93,6 +93,8 @@ Item {
     Component.onCompleted: {
         shownPhase = engine.phase
         leftPhase = engine.phase
+        if (shown)
+            field.forceActiveFocus(Qt.TabFocusReason)
     }
     Connections {
         target: root.engine
@@ -100,6 +102,9 @@ Item {
             root.leftPhase = root.shownPhase
             root.shownPhase = root.engine.phase
             fade.restart()
+            if (root.engine.phase !== ReflexEngine.Phase.ready)
+                news.say(ActionViews.reflexSpoken(root.engine.phase, root.engine.lastMS, root.engine.ratingLabel,
+                                                  root.engine.bestMS))
         }
     }
     NumberAnimation {
@@ -126,11 +131,20 @@ Item {
         opacity: root.crossFade
     }
 
-    MouseArea {
+    // The card is the game's one control: a tap, Space, Return or a screen
+    // reader's press taps. It holds the keyboard while the game is on show,
+    // and a reader hears each phase as it shows: GO the moment it does.
+    IslandButton {
+        id: field
+        objectName: "reflexTap"
         anchors.fill: parent
+        keys: true
+        rimRadius: IslandStyle.radiusLarge
+        label: "Tap"
+        Accessible.description: ActionViews.reflexSpoken(ReflexEngine.Phase.ready, null, "", null)
         onClicked: root.engine.tap()
-        Accessible.role: Accessible.Button
-        Accessible.name: "Tap"
-        Accessible.onPressAction: root.engine.tap()
     }
+    readonly property bool wantsKeys: shown
+    onWantsKeysChanged: if (wantsKeys) field.forceActiveFocus(Qt.TabFocusReason)
+    Announcer { id: news; shown: root.shown }
 }

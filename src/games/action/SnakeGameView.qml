@@ -23,7 +23,7 @@ Item {
                 news.say(ActionViews.snakeApples(root.engine.score))
         }
     }
-    GameNews { id: news; shown: root.shown }
+    Announcer { id: news; shown: root.shown }
 
     implicitHeight: ActionViews.fieldMinHeight
     readonly property color gold: IslandPalette.accent(IslandPalette.yellow)

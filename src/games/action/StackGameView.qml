@@ -165,22 +165,38 @@ Item {
         }
     }
 
-    MouseArea {
+    // During a run the well holds the keyboard, so that a screen reader
+    // hears it start, and each drop: its shout and the score.
+    readonly property bool running: phase === StackEngine.Phase.running
+    onRunningChanged: if (running && shown) tapLayer.forceActiveFocus(Qt.TabFocusReason)
+    Connections {
+        target: root.engine
+        function onShoutChanged() {
+            if (root.running && root.engine.shout.length > 0)
+                news.say(ActionViews.spokenLine([root.engine.shout, ActionViews.scoreText(root.engine.score)]))
+        }
+    }
+    Announcer { id: news; shown: root.shown }
+    IslandButton {
+        id: tapLayer
         objectName: "stackTap"
         anchors.fill: parent
         visible: root.phase !== StackEngine.Phase.howto
+        keys: root.running || activeFocus
+        rimRadius: IslandStyle.radiusLarge
+        label: "Drop"
         onClicked: root.engine.tap()
-        Accessible.role: Accessible.Button
-        Accessible.name: "Drop"
-        Accessible.onPressAction: root.engine.tap()
     }
 
     ActionCard {
         objectName: "stackOver"
         anchors.centerIn: parent
+        shown: root.shown
         visible: root.phase === StackEngine.Phase.over
+        action: ActionViews.runAction(true)
         title: "Toppled"
         line: ActionViews.scoreBestLine(root.engine.score, root.engine.best)
+        onActivated: root.engine.tap()
     }
 
     ArcadeHowTo {

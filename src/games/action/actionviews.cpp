@@ -64,7 +64,24 @@ QVariantList ActionViews::stackHubBars()
 
 QString ActionViews::scoreBestLine(qint64 score, qint64 best)
 {
-    return QStringLiteral("Score %1").arg(score) + middleDot + QStringLiteral("Best %1").arg(best);
+    return scoreText(score) + middleDot + QStringLiteral("Best %1").arg(best);
+}
+
+QString ActionViews::scoreText(qint64 score)
+{
+    return QStringLiteral("Score %1").arg(score);
+}
+
+QString ActionViews::spokenLine(const QStringList &parts)
+{
+    QStringList said = parts;
+    said.removeAll(QString());
+    return said.join(QStringLiteral(". "));
+}
+
+QString ActionViews::runAction(bool over)
+{
+    return over ? QStringLiteral("Play again") : QStringLiteral("Play");
 }
 
 // --- Blocks.
@@ -162,6 +179,16 @@ QString ActionViews::cpsDetailLine(CPSEngine::Phase phase, int seconds, double r
 int ActionViews::cpsLargeSize(CPSEngine::Phase phase)
 {
     return phase == CPSEngine::Phase::running ? 36 : 22;
+}
+
+QString ActionViews::cpsSpoken(CPSEngine::Phase phase, int seconds, double cps, double lastCPS, double remaining,
+                               int clicks, bool isNewBest)
+{
+    // As a test starts its first click is not counted yet: the time alone.
+    if (phase == CPSEngine::Phase::running)
+        return cpsDetailLine(phase, seconds, remaining, clicks).section(QStringLiteral(" \u00b7 "), 0, 0);
+    return spokenLine({cpsLargeText(phase, cps, lastCPS), cpsDetailLine(phase, seconds, remaining, clicks),
+                       cpsResultLine(phase, isNewBest)});
 }
 
 QString ActionViews::cpsResultLine(CPSEngine::Phase phase, bool isNewBest)
@@ -369,4 +396,20 @@ bool ActionViews::reflexShowsBest(ReflexEngine::Phase phase, const QVariant &bes
 QString ActionViews::reflexBestLine(const QVariant &bestMS)
 {
     return bestMS.isValid() && !bestMS.isNull() ? QStringLiteral("Best %1 ms").arg(bestMS.toLongLong()) : QString();
+}
+
+QString ActionViews::reflexSpoken(ReflexEngine::Phase phase, const QVariant &lastMS, const QString &rating,
+                                  const QVariant &bestMS)
+{
+    using Phase = ReflexEngine::Phase;
+    const QString headline = reflexHeadline(phase, lastMS);
+    switch (phase) {
+    case Phase::ready: return spokenLine({headline, reflexHint(phase)});
+    case Phase::waiting:
+    case Phase::go: return headline;
+    case Phase::result:
+    case Phase::falseStart: break;
+    }
+    return spokenLine({headline, reflexShowsRating(phase, lastMS) ? rating : QString(),
+                       reflexShowsBest(phase, bestMS) ? reflexBestLine(bestMS) : QString()});
 }

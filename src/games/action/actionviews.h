@@ -155,6 +155,13 @@ public:
     // "Score N   ·   Best M": the line of the runner, Flap, Blocks and
     // Stack end cards.
     Q_INVOKABLE static QString scoreBestLine(qint64 score, qint64 best);
+    // "Score N", as a screen reader hears a score drawn as its number.
+    Q_INVOKABLE static QString scoreText(qint64 score);
+    // What a screen reader hears of texts drawn together: each in turn, the
+    // empty ones left out.
+    Q_INVOKABLE static QString spokenLine(const QStringList &parts);
+    // What the card over a run does: "Play", or "Play again" after a run.
+    Q_INVOKABLE static QString runAction(bool over);
 
     // --- Blocks.
     // The side of a well cell in a space w × h (never below 0).
@@ -182,6 +189,10 @@ public:
     // "PB x.x" for the chosen length, empty when it has no best.
     Q_INVOKABLE static QString cpsBestText(const QVariantMap &best, int seconds);
     Q_INVOKABLE static bool cpsChipsEnabled(CPSEngine::Phase phase) { return phase != CPSEngine::Phase::running; }
+    // What a screen reader hears as a phase shows: the target armed, the
+    // time left as a test starts, and the result whole.
+    Q_INVOKABLE static QString cpsSpoken(CPSEngine::Phase phase, int seconds, double cps, double lastCPS,
+                                         double remaining, int clicks, bool isNewBest);
 
     // --- Dino.
     // The i-th far dash's and ground tick's left edge; both patterns scroll
@@ -275,6 +286,11 @@ public:
     Q_INVOKABLE static bool reflexShowsRating(ReflexEngine::Phase phase, const QVariant &lastMS);
     Q_INVOKABLE static bool reflexShowsBest(ReflexEngine::Phase phase, const QVariant &bestMS);
     Q_INVOKABLE static QString reflexBestLine(const QVariant &bestMS);
+    // What a screen reader hears as a phase shows: the headline with the
+    // hint before a start, "Wait…", "GO!" alone, then the result, its rating
+    // and the best.
+    Q_INVOKABLE static QString reflexSpoken(ReflexEngine::Phase phase, const QVariant &lastMS, const QString &rating,
+                                            const QVariant &bestMS);
     // The GO glow and headline as the pulse rises from 0 to 1.
     Q_INVOKABLE static double reflexGlowOpacity(double pulse) { return 0.16 + 0.18 * pulse; }
     Q_INVOKABLE static double reflexGlowScale(double pulse) { return 0.94 + 0.04 * pulse; }

@@ -421,7 +421,10 @@ void BlocksEngine::setNextKind(BlockKind k)
 bool BlocksEngine::handleKey(const KeyInput &key)
 {
     using namespace KeyCode;
-    if (phase() == Phase::howto)
+    // Before a game the keys are the how-to card's Play; after one, the
+    // card's Play again, which holds the keyboard (Space or Return start
+    // the next game), or whatever control the user has moved to.
+    if (phase() == Phase::howto || phase() == Phase::over)
         return false;
     switch (key.keyCode) {
     case A: case LeftArrow: move(-1); return true;
