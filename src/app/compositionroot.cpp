@@ -306,7 +306,10 @@ void CompositionRoot::giveBackMemory()
     // components, the windows' scene-graph caches, the pixmaps drawn and the
     // covers of earlier tracks dropped (and each next track's cover replaces
     // the last while the island rests), and the heap's free pages returned:
-    // the next opening builds again what it needs.
+    // the next opening builds again what it needs. The pages go back away
+    // from the main thread: after a large read (a pocket of many files) the
+    // heap holds thousands of free runs, each handed back by a call that
+    // waits on every core, which on a busy machine takes a second or more.
     m_settingsWindow->release();
     if (NowPlayingService *media = m_island->nowPlayingService())
         media->artworkLoader().setResting(true);
@@ -316,7 +319,7 @@ void CompositionRoot::giveBackMemory()
     m_engine->trimComponentCache();
     if (m_delegate->notch())
         m_delegate->notch()->panel()->releaseResources();
-    platform::trimHeap();
+    m_executor.run([] { platform::trimHeap(); });
 }
 
 void CompositionRoot::connectSettingsWindow()

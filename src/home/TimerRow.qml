@@ -122,7 +122,13 @@ Item {
                     checked: pill.selected
                     Rectangle {
                         width: pill.width; height: pill.height; radius: height / 2
-                        color: pill.selected ? root.amber : IslandPalette.fillStrong
+                        // Solid, as it shows on the card over the island's
+                        // black: the software renderer draws a rounded
+                        // rectangle in pieces that overlap at a fractional
+                        // scale, and a see-through fill shows seams there.
+                        color: pill.selected ? root.amber
+                                             : Qt.tint(Qt.tint(IslandPalette.black, IslandPalette.fill),
+                                                       IslandPalette.fillStrong)
                         IslandText {
                             id: pillText
                             anchors.centerIn: parent

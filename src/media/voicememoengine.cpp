@@ -15,6 +15,7 @@
 #include <QLocale>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 #include <algorithm>
 
@@ -42,6 +43,36 @@ void sortMemos(QList<VoiceMemo> &memos)
         return a.file < b.file; // the same order on every listing
     });
 }
+
+namespace {
+
+// Whether the index holds an entry that kept something of the user's (a
+// name of their own, a note, a favourite) and names no listed memo, where
+// that is damage rather than a recording deleted behind the list's back:
+// its key could name no memo file, or a listed memo has no entry.
+bool holdsLostEntry(const QHash<QString, StoredMeta> &index, const QList<VoiceMemo> &memos)
+{
+    QSet<QString> listed;
+    bool unnamedMemo = false;
+    for (const VoiceMemo &memo : memos) {
+        listed.insert(memo.file);
+        unnamedMemo = unnamedMemo || !index.contains(memo.file);
+    }
+    for (auto it = index.cbegin(); it != index.cend(); ++it) {
+        const QString &key = it.key();
+        const QFileInfo info(key);
+        if (listed.contains(key)
+            || (it->name == info.completeBaseName() && it->note.isEmpty() && !it->favorite))
+            continue;
+        const bool memoName = !key.contains(QChar(0)) && !key.contains(QLatin1Char('/'))
+            && !key.startsWith(QLatin1Char('.')) && info.suffix().compare(QLatin1String("m4a"), Qt::CaseInsensitive) == 0;
+        if (!memoName || unnamedMemo)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
 
 QString recordingStamp(const QDateTime &at)
 {
@@ -135,15 +166,6 @@ void VoiceMemoEngine::reload()
     m_meta = VoiceMemoIndex::read(indexPath, &damaged);
     const QHash<QString, StoredMeta> onDisk = m_meta;
     const bool indexExists = QFileInfo::exists(indexPath);
-    // A damaged index is kept as it was before the first save replaces it;
-    // without a copy it is not replaced at all.
-    QString keptAt;
-    if (damaged && !keepDamagedFile(indexPath, QString(), &keptAt))
-        m_indexLocked = true;
-    if (!keptAt.isEmpty()) {
-        m_keptDamagedIndex = keptAt;
-        emit damagedIndexKept(keptAt);
-    }
     QList<VoiceMemo> memos;
     const QFileInfoList entries = dir.entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
     for (const QFileInfo &entry : entries) {
@@ -153,6 +175,19 @@ void VoiceMemoEngine::reload()
         if (m_take != Take::Idle && entry.absoluteFilePath() == m_takePath)
             continue;
         memos.append(memoFrom(entry.absoluteFilePath()));
+    }
+    // A damaged index is kept as it was before the first save replaces it;
+    // without a copy it is not replaced at all. So is one with an entry that
+    // held something of the user's and now names no memo, when its key could
+    // never name one or a memo the index does not name may be its file: the
+    // damage is in the key, and the name and note would go unsaid.
+    damaged = damaged || holdsLostEntry(onDisk, memos);
+    QString keptAt;
+    if (damaged && !keepDamagedFile(indexPath, QString(), &keptAt))
+        m_indexLocked = true;
+    if (!keptAt.isEmpty()) {
+        m_keptDamagedIndex = keptAt;
+        emit damagedIndexKept(keptAt);
     }
     sortMemos(memos);
     setMemos(memos);

@@ -114,7 +114,7 @@ QVariantList SettingsNavigation::gestureRows()
         {"Hover", "Peek live activity"},
         {"Pavlet Lock", "Ctrl+Alt+G so hover won\u2019t open home"},
         {"Mirror", "Camera preview in the notch"},
-        {"Find My", "Opens the Find My app"},
+        {"Find My", "Not on Linux"},
         {"Games", "%1 arcade games in the notch"},
         {"Esc", "Close the panel"},
     };

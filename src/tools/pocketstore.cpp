@@ -813,12 +813,19 @@ Loaded loadPocket(const QString &folder, const QString &work, const QString &ind
     QSet<QString> present = namesIn(folder);
     Loaded loaded;
     QSet<QString> named;
+    QList<PocketItem> unmatched;
+    bool lost = false;
     for (const PocketItem &item : std::as_const(listed)) {
         // A copy's name that is not one plain name would point remove and
         // clear outside the pocket folder.
-        if (isPlainName(item.filename) && present.contains(item.filename) && !named.contains(item.filename)) {
+        const bool plain = isPlainName(item.filename);
+        if (plain && present.contains(item.filename) && !named.contains(item.filename)) {
             named.insert(item.filename);
             loaded.items.append(item);
+        } else if (!plain) {
+            lost = true; // no copy was ever given such a name: the entry is damaged
+        } else if (!present.contains(item.filename)) {
+            unmatched.append(item);
         }
     }
     QList<PocketItem> unnamed;
@@ -837,10 +844,19 @@ Loaded loadPocket(const QString &folder, const QString &work, const QString &ind
     }
     std::sort(unnamed.begin(), unnamed.end(),
               [](const PocketItem &a, const PocketItem &b) { return a.addedAt > b.addedAt; });
+    // An entry whose copy is gone was let go behind the pocket's back, unless
+    // the folder holds a copy of its kind and size that no entry names: then
+    // the damage is more likely in the entry's name, and what it held (its
+    // name, its time) is kept aside with the index rather than lost unsaid.
+    for (const PocketItem &item : std::as_const(unmatched)) {
+        lost = lost || std::any_of(unnamed.cbegin(), unnamed.cend(), [&](const PocketItem &copy) {
+            return copy.isDirectory == item.isDirectory && (item.isDirectory || copy.byteCount == item.byteCount);
+        });
+    }
     // A log cut short that leaves a copy unnamed lost part of the list (a
     // kill during an append leaves only a last entry unread, which the
     // folder then holds unnamed too): it is kept aside and told.
-    damaged = damaged || (cutLog.cut && !unnamed.isEmpty());
+    damaged = damaged || (cutLog.cut && !unnamed.isEmpty()) || (lost && !fromEarlier);
     if (damaged) {
         std::error_code listing;
         for (fs::directory_iterator it(fsPath(work), listing), end; !listing && it != end; it.increment(listing)) {
@@ -857,7 +873,9 @@ Loaded loadPocket(const QString &folder, const QString &work, const QString &ind
     if (wordy || !unnamed.isEmpty() || loaded.items.size() != listed.size()) {
         loaded.items = unnamed + loaded.items;
         loaded.unsaved = !AtomicFile::write(index, logOf(loaded.items));
-        loaded.moved = fromEarlier && !loaded.unsaved;
+        // An earlier index that lost an entry stays where it is, as one that
+        // could not be read at all does.
+        loaded.moved = fromEarlier && !loaded.unsaved && !lost;
     }
     return loaded;
 }

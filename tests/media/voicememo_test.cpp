@@ -232,6 +232,27 @@ TEST_F(VoiceMemoTest, OneBadIndexFieldLosesOnlyItselfAndTheFileIsKept)
     EXPECT_TRUE(QFileInfo(indexPath).isFile() && !QFileInfo(indexPath).isSymLink());
     EXPECT_EQ(QDir(memos()).entryList({"meta.json.damaged-*"}, QDir::System | QDir::Files).size(), 3);
     EXPECT_EQ(kept.count(), 2);
+
+    // A name and note whose key can no longer be matched to their file (a
+    // NUL in it, or a changed byte beside a memo the index does not name)
+    // are kept aside and told; a recording deleted behind the list's back
+    // takes its entry with it.
+    const QByteArray named = R"(":{"name":"Standup","note":"ask Ana","favorite":false})";
+    const QByteArray others = R"("b.m4a":{"name":"b","note":"","favorite":false},"c.m4a":{"name":"c","note":"","favorite":false})";
+    const std::pair<QByteArray, int> keys[] = {
+        {"{\"items\":{\"a" + QByteArray(1, '\0') + ".m4a" + named + ',' + others + "}}", 3},
+        {"{\"items\":{\"A.m4a" + named + ',' + others + "}}", 4},
+        {"{\"items\":{\"gone.m4a" + named + R"(,"a.m4a":{"name":"a","note":"","favorite":false},)" + others + "}}", 4},
+    };
+    for (const auto &[json, copies] : keys) {
+        const bool keeps = kept.count() < copies;
+        writeIndex(json);
+        engine->reload();
+        EXPECT_EQ(memo(*engine, "a.m4a").name, "a");
+        EXPECT_EQ(kept.count(), copies) << json.toStdString();
+        QFile copy(engine->keptDamagedIndex());
+        EXPECT_TRUE(!keeps || (copy.open(QIODevice::ReadOnly) && copy.readAll() == json)) << "the kept copy";
+    }
 }
 
 // An index cut off after a whole entry keeps that entry, and a copy of the

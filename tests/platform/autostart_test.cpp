@@ -57,6 +57,10 @@ TEST(AutostartLoginItemTest, HiddenEntryCountsAsNotRegistered)
         {"[Desktop Entry]\nExec=/usr/bin/other\n", S::Damaged},
         {"[Desktop Entry]\nExec=" + home.path().toUtf8() + "/linked --x\n", S::Enabled},
         {entry + "X-GNOME-Autostart-enabled=false\n", S::NotRegistered},
+        // Longer than a line is read, before its command or after it: as a
+        // session reads it, it starts this program.
+        {"#" + QByteArray(platform::AutostartLoginItem::MaxLineBytes * 2, 'x') + "\n" + entry, S::Enabled},
+        {entry + "Comment=" + QByteArray(platform::AutostartLoginItem::MaxLineBytes * 2, 'x'), S::Enabled},
         {entry + QByteArray(platform::AutostartLoginItem::MaxEntryBytes, '#'), S::Damaged},
         {"/dev/zero", S::Damaged}, // a link to a device
     };

@@ -456,6 +456,16 @@ TEST_F(PocketTest, AfterARestartTheListIsWhatThePocketHolds)
             names << item.name;
         EXPECT_TRUE(names == expected && !cut->keptDamagedIndex().isEmpty()) << "cut inside entry " << i;
     }
+    // A changed byte in a copy's name: the copy is listed under its own
+    // name, and the entry that no longer names it is kept aside and told.
+    const QByteArray flipped = QByteArray(whole).replace(R"("filename":"a.txt")", R"("filename":"a.tyt")");
+    ASSERT_NE(flipped, whole);
+    const auto changed = restartOver(flipped);
+    QStringList listedNow = filenames(*changed);
+    listedNow.sort();
+    EXPECT_EQ(listedNow, (QStringList{"a.txt", "late.txt"}));
+    QFile keptCopy(changed->keptDamagedIndex());
+    EXPECT_TRUE(keptCopy.open(QIODevice::ReadOnly) && keptCopy.readAll() == flipped) << "the entry kept aside";
 
     // Killed at any moment of a drop: after the restart the copy is either
     // listed and whole or neither listed nor left.

@@ -1,13 +1,14 @@
 #include "platform/linux/autostartloginitem.h"
 
 #include "core/atomicfile.h"
-#include "core/storedfile.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <algorithm>
+#include <cstring>
 
 namespace platform {
 
@@ -54,34 +55,56 @@ QString programOf(const QString &exec)
 
 platform::ILoginItem::Status AutostartLoginItem::status() const
 {
-    // Within a bound, and only from a regular file: an entry that is a link
-    // to a device would never end. What cannot start this program is
-    // damaged, and is replaced or removed by the switch.
-    const StoredFile::Contents file = StoredFile::read(entryPath(), MaxEntryBytes);
-    if (file.state == StoredFile::State::Missing)
-        return QFileInfo(entryPath()).isSymLink() ? Status::Damaged : Status::NotRegistered;
-    if (file.state != StoredFile::State::Whole)
+    // Only from a regular file: an entry that is a link to a device would
+    // never end. A session reads an entry of any length, so one is read
+    // line by line, each line within a bound (the keys looked for are short)
+    // and the whole within a far larger one. What cannot start this program
+    // is damaged, and is replaced or removed by the switch.
+    const QFileInfo info(entryPath());
+    if (!info.exists())
+        return info.isSymLink() ? Status::Damaged : Status::NotRegistered;
+    QFile file(entryPath());
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly))
         return Status::Damaged;
     bool inEntry = false;
     bool off = false;
     QString program;
-    for (const QByteArray &raw : file.data.split('\n')) {
+    const auto take = [&](const QByteArray &raw) {
         const QString line = QString::fromUtf8(raw).trimmed();
         if (line.startsWith(QLatin1Char('['))) {
             inEntry = line == QLatin1String("[Desktop Entry]");
-            continue;
+            return;
         }
         const QString key = line.section(QLatin1Char('='), 0, 0).trimmed();
         const QString value = line.section(QLatin1Char('='), 1).trimmed();
         if (!inEntry)
-            continue;
+            return;
         if (key == QLatin1String("Exec"))
             program = programOf(value);
         else if ((key == QLatin1String("Hidden") && value.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
                  || (key == QLatin1String("X-GNOME-Autostart-enabled")
                      && value.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0))
             off = true;
+    };
+    QByteArray chunk(64 * 1024, Qt::Uninitialized);
+    QByteArray line;
+    qint64 total = 0;
+    for (qint64 got; (got = file.read(chunk.data(), chunk.size())) != 0;) {
+        total += got;
+        if (got < 0 || total > MaxEntryBytes)
+            return Status::Damaged;
+        for (qint64 from = 0; from < got;) {
+            const auto *newline = static_cast<const char *>(std::memchr(chunk.constData() + from, '\n', size_t(got - from)));
+            const qint64 end = newline ? newline - chunk.constData() : got;
+            line.append(chunk.constData() + from, std::min(end - from, std::max<qint64>(0, MaxLineBytes - line.size())));
+            if (newline) {
+                take(line);
+                line.clear();
+            }
+            from = end + 1;
+        }
     }
+    take(line);
     if (off)
         return Status::NotRegistered;
     // A bare name is looked up as the session would, and a link to this

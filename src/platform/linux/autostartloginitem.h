@@ -20,8 +20,10 @@ public:
     bool unregisterItem(QString *error) override;
 
     QString entryPath() const;
-    // The most of an entry read: ours is a few hundred bytes.
-    static constexpr qint64 MaxEntryBytes = 64 * 1024;
+    // The most of one line of an entry read (ours are short), and the most
+    // of an entry: far past any a session is given, ours a few hundred bytes.
+    static constexpr qint64 MaxLineBytes = 64 * 1024;
+    static constexpr qint64 MaxEntryBytes = 16 * 1024 * 1024;
 
 private:
     QString command() const;

@@ -998,13 +998,28 @@ TEST_F(IslandWindowTest, AnIslandMovedDownRestsUnderAStillPointer)
     ASSERT_TRUE(app);
     const quint64 island = x.findWindow("Pavlet Island");
     ASSERT_NE(island, 0u);
-    QThread::msleep(800);
-    const Geometry pill = geometryOf(x, island);
+    // The window keeps one place and size for longer than any motion of
+    // the island takes: it is at rest.
+    const auto rest = [&](const std::function<bool(const Geometry &)> &wanted) {
+        const int quietMs = Patience::deadline(600);
+        Geometry last = geometryOf(x, island);
+        QElapsedTimer quiet;
+        quiet.start();
+        Patience::until([&] {
+            const Geometry now = geometryOf(x, island);
+            if (now.x != last.x || now.y != last.y || now.w != last.w || now.h != last.h) {
+                last = now;
+                quiet.restart();
+            }
+            return wanted(last) && quiet.elapsed() >= quietMs;
+        }, 60000, [](int ms) { QThread::msleep(ms); });
+        return last;
+    };
+    const Geometry pill = rest([](const Geometry &g) { return g.w > 0; });
     x.run("xdotool", {"mousemove", QString::number(pill.x + pill.w / 2), QString::number(pill.y + pill.h / 2)});
-    // Two seconds to open; then the island holds still under the pointer.
-    QThread::msleep(2000);
-    const Geometry open = geometryOf(x, island);
-    EXPECT_GT(open.w, pill.w);
+    // Open and at rest; then the island holds still under the pointer.
+    const Geometry open = rest([&](const Geometry &g) { return g.w > pill.w; });
+    EXPECT_GT(open.w, pill.w) << "the island did not open under the pointer";
     for (int i = 0; i < 10; ++i) {
         QThread::msleep(100);
         const Geometry now = geometryOf(x, island);
