@@ -690,12 +690,14 @@ QString focusedLabel(Journey &j)
     return f ? f->property("label").toString() : QString();
 }
 
-// Back to the games list with Escape, Down until that game's card has the
-// keyboard, and Return: the game opens with the keyboard on its Play.
-void openGameByKeys(Journey &j, PavletGame game)
+// Back to the games list with Escape (heard, when Orca is given), Down until
+// that game's card has the keyboard, and Return: the game opens with the
+// keyboard on its Play (or on keysOn, unless that is empty).
+void openGameByKeys(Journey &j, PavletGame game, const QString &keysOn = "Play", Speech *orca = nullptr)
 {
     j.hands().key("Escape");
     ASSERT_TRUE(j.waitFor([&] { return j.island().activeGame() == PavletGame::hub; }, 3000, "the games list"));
+    EXPECT_TRUE(!orca || orca->says("Pavlet Arcade")) << orca->heard();
     ASSERT_TRUE(j.waitFor([&] { return j.item("GamePickCard") && j.ready(j.item("GamePickCard")); }, 5000, "its cards"));
     const auto keyed = [&] {
         QQuickItem *card = j.item("GamePickCard", [](QQuickItem *c) { return c->property("hasKeys").toBool(); });
@@ -709,7 +711,7 @@ void openGameByKeys(Journey &j, PavletGame game)
     ASSERT_EQ(keyed(), int(game));
     j.hands().key("Return");
     ASSERT_TRUE(j.waitFor([&] { return j.island().activeGame() == game; }, 3000, "the game"));
-    ASSERT_TRUE(j.waitFor([&] { return focusedLabel(j) == "Play"; }, 5000, "the keyboard on Play"))
+    ASSERT_TRUE(keysOn.isEmpty() || j.waitFor([&] { return focusedLabel(j) == keysOn; }, 5000, "the keyboard on " + keysOn))
         << focusedLabel(j).toStdString();
 }
 
@@ -829,8 +831,8 @@ TEST(Accessibility, KeyboardOnly)
                  && gamePhase(j) == "playing")
                  j.hands().key("s");
              ASSERT_TRUE(j.waitFor([&] { return gamePhase(j) == "settle"; }, 8000, "the result"));
-             const QString result = table->message();
-             EXPECT_TRUE(j.waitFor([&] { return !orca.lines().filter(result).isEmpty(); }, 9000, result)) << orca.heard();
+             EXPECT_TRUE(j.waitFor([&] { return orca.lines().filter("notification " + table->message()).size(); }, 9000))
+                 << orca.heard();
              EXPECT_TRUE(orca.says("^Next hand push button")) << orca.heard();
              j.hands().key("Return");
              EXPECT_TRUE(j.waitFor([&] { return gamePhase(j) == "betting"; }, 3000, "the next hand"));
@@ -849,7 +851,7 @@ QVariantList answered(Journey &j)
 {
     QObject *game = j.island().gameEngine(j.island().activeGame());
     QVariantList values;
-    for (const char *name : {"phase", "board", "cells", "score", "clicks", "playerY", "row", "col", "busy", "versus"})
+    for (const char *name : {"phase", "board", "cells", "score", "clicks", "playerY", "row", "col", "versus", "busy"})
         values << game->property(name);
     return values;
 }
@@ -859,10 +861,9 @@ bool inPhase(Journey &j, const QString &phases, int ms = 0)
     return j.waitFor([&] { return phases.split('|').contains(gamePhase(j)); }, ms, phases);
 }
 
-// Presses a game's keys in turn, each once the last move has landed and
-// answered before the next: "tab:X" Tabs to X and presses Return, "heard:X"
-// waits for Orca to say X, a key ending in "*" is pressed until the game is
-// in its phase `end`.
+// Presses a game's keys in turn, each answered and its move landed: "tab:X"
+// Tabs to X and presses Return, "heard:X" waits for Orca to say X, a key
+// ending in "*" is pressed until the game is in its phase `end`.
 void playKeys(Journey &j, Speech &orca, const QString &keys, const QString &end)
 {
     for (QString key : keys.split(' ')) {
@@ -875,20 +876,19 @@ void playKeys(Journey &j, Speech &orca, const QString &keys, const QString &end)
             }
             for (int tabs = 0; key.startsWith("tab:") && tabs < 12 && focusedLabel(j) != key.mid(4); ++tabs)
                 j.tab();
-            j.waitFor([&] { return !j.island().gameEngine(j.island().activeGame())->property("busy").toBool(); }, 3000);
             const QVariantList before = answered(j);
             j.hands().key(key.startsWith("tab:") ? QStringLiteral("Return") : key);
-            j.waitFor([&] { return answered(j) != before; }, 3000);
+            j.waitFor([&] { return answered(j) != before && !answered(j).last().toBool(); }, 3000);
         }
     }
 }
 
 } // namespace
 
-// Every game by the keys alone with Orca listening (Snake and Blackjack are
-// in KeyboardOnly): the games list heard as it opens and as Escape comes
-// back to it, each game to a quick end heard in the words drawn, and the
-// next round by Return or Space. Reflex is tapped on its spoken GO.
+// Every game by keys with Orca listening (Snake and Blackjack: KeyboardOnly):
+// the games list heard as it opens and as Escape comes back to it, each game
+// to a quick end heard in the words drawn, and the next round by Return or
+// Space. Reflex is tapped on its spoken GO.
 TEST(Accessibility, EveryGameByKeysHeardByOrca)
 {
     Journey j({.everyModule = true});
@@ -898,12 +898,10 @@ TEST(Accessibility, EveryGameByKeysHeardByOrca)
                           "Home with the keyboard"));
     Speech orca(j);
     openByKeys(j, "Games");
-    const auto keyed = [&] {
-        QQuickItem *card = j.item("GamePickCard", [](QQuickItem *c) { return c->property("hasKeys").toBool(); });
-        return card && ringed(j.focused()) ? card->property("game").toInt() : -1;
-    };
     EXPECT_TRUE(orca.says("Pavlet Arcade")) << orca.heard();
-    EXPECT_TRUE(j.waitFor([&] { return keyed() == int(PavletGame::dino); }, 5000, "the keys on the first card"));
+    EXPECT_TRUE(j.waitFor([&] { return ringed(j.focused()) && j.focused()->parentItem()->property("game") == 1; }, 5000,
+                          "the keys on the first card, Run's"));
+    j.hands().key("Return");
     j.island().game<WordleEngine>()->setAnswer("crane");
     const struct {
         PavletGame game;
@@ -923,17 +921,8 @@ TEST(Accessibility, EveryGameByKeysHeardByOrca)
     };
     for (const auto &g : games) {
         SCOPED_TRACE(QVariant::fromValue(g.game).toString().toStdString());
-        if (j.island().activeGame() != PavletGame::hub) {
-            j.hands().key("Escape");
-            EXPECT_TRUE(orca.says("Pavlet Arcade")) << orca.heard();
-        }
-        ASSERT_TRUE(j.waitFor([&] { return keyed() >= 0; }, 5000, "a card with the keyboard"));
-        for (int i = 0; i < 14 && keyed() != int(g.game); ++i) {
-            const int before = keyed();
-            j.hands().key("Down");
-            j.waitFor([&] { return keyed() != before; }, 2000);
-        }
-        j.hands().key("Return");
+        if (g.game != games[0].game)
+            ASSERT_NO_FATAL_FAILURE(openGameByKeys(j, g.game, {}, &orca));
         ASSERT_TRUE(j.waitFor([&] { return gamePageShown(j, g.game); }, 5000, "the game"));
         playKeys(j, orca, g.keys, g.end);
         ASSERT_TRUE(inPhase(j, g.end, 60000)) << gamePhase(j).toStdString();
