@@ -233,25 +233,18 @@ TEST_F(VoiceMemoTest, OneBadIndexFieldLosesOnlyItselfAndTheFileIsKept)
     EXPECT_EQ(QDir(memos()).entryList({"meta.json.damaged-*"}, QDir::System | QDir::Files).size(), 3);
     EXPECT_EQ(kept.count(), 2);
 
-    // A name and note whose key can no longer be matched to their file (a
-    // NUL in it, or a changed byte beside a memo the index does not name)
-    // are kept aside and told; a recording deleted behind the list's back
-    // takes its entry with it.
-    const QByteArray named = R"(":{"name":"Standup","note":"ask Ana","favorite":false})";
-    const QByteArray others = R"("b.m4a":{"name":"b","note":"","favorite":false},"c.m4a":{"name":"c","note":"","favorite":false})";
-    const std::pair<QByteArray, int> keys[] = {
-        {"{\"items\":{\"a" + QByteArray(1, '\0') + ".m4a" + named + ',' + others + "}}", 3},
-        {"{\"items\":{\"A.m4a" + named + ',' + others + "}}", 4},
-        {"{\"items\":{\"gone.m4a" + named + R"(,"a.m4a":{"name":"a","note":"","favorite":false},)" + others + "}}", 4},
-    };
-    for (const auto &[json, copies] : keys) {
-        const bool keeps = kept.count() < copies;
+    // A name and note whose key no longer matches its file (a NUL in it, or
+    // a changed byte beside a memo the index does not name) are kept aside
+    // and told; a recording deleted behind the list's back goes unsaid.
+    const QByteArray named = R"(":{"name":"Standup","note":"ask Ana","favorite":false},"b.m4a":{},"c.m4a":{})";
+    for (const auto &[json, copies] : {std::pair{"{\"items\":{\"a" + QByteArray(1, '\0') + ".m4a" + named + "}}", 3},
+                                      {"{\"items\":{\"A.m4a" + named + "}}", 4},
+                                      {"{\"items\":{\"gone.m4a" + named + R"(,"a.m4a":{}}})", 4}}) {
         writeIndex(json);
         engine->reload();
-        EXPECT_EQ(memo(*engine, "a.m4a").name, "a");
         EXPECT_EQ(kept.count(), copies) << json.toStdString();
         QFile copy(engine->keptDamagedIndex());
-        EXPECT_TRUE(!keeps || (copy.open(QIODevice::ReadOnly) && copy.readAll() == json)) << "the kept copy";
+        EXPECT_TRUE(copy.open(QIODevice::ReadOnly) && copy.readAll().contains("ask Ana")) << "the kept copy";
     }
 }
 

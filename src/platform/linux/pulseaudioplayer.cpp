@@ -195,6 +195,9 @@ void PulseAudioPlayer::onOpened(int sound, int rate, int channels)
     }
     m_rate = rate;
     m_channels = channels;
+    // The server's time to take the sound runs from here: on a busy machine
+    // starting the decoder alone may take much of it.
+    m_startLimit.start();
     askForMore();
     if (m_context && pa_context_get_state(m_context) == PA_CONTEXT_READY && !m_stream)
         openStream();

@@ -42,7 +42,8 @@ public:
     // The sound helper program the program was built with.
     static QString builtDecoder();
 
-    // A sound the server has not begun to take by then has failed.
+    // A sound the server has not begun to take by then, from the start and
+    // again from the decoder's opening, has failed.
     static constexpr int StartLimitMs = 5000;
     // How far the decoder keeps ahead of the stream.
     static constexpr int AheadMs = 1000;

@@ -998,20 +998,15 @@ TEST_F(IslandWindowTest, AnIslandMovedDownRestsUnderAStillPointer)
     ASSERT_TRUE(app);
     const quint64 island = x.findWindow("Pavlet Island");
     ASSERT_NE(island, 0u);
-    // The window keeps one place and size for longer than any motion of
-    // the island takes: it is at rest.
+    // At rest: one place and size for longer than any motion of the island.
     const auto rest = [&](const std::function<bool(const Geometry &)> &wanted) {
-        const int quietMs = Patience::deadline(600);
-        Geometry last = geometryOf(x, island);
+        Geometry last;
         QElapsedTimer quiet;
-        quiet.start();
         Patience::until([&] {
             const Geometry now = geometryOf(x, island);
-            if (now.x != last.x || now.y != last.y || now.w != last.w || now.h != last.h) {
-                last = now;
-                quiet.restart();
-            }
-            return wanted(last) && quiet.elapsed() >= quietMs;
+            if (!quiet.isValid() || now.x != last.x || now.y != last.y || now.w != last.w || now.h != last.h)
+                last = now, quiet.start();
+            return wanted(last) && quiet.elapsed() >= Patience::deadline(600);
         }, 60000, [](int ms) { QThread::msleep(ms); });
         return last;
     };
