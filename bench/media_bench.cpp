@@ -68,6 +68,12 @@ public:
     {
         done({1, {}});
     }
+    std::unique_ptr<platform::IProcessRun> start(const QString &, const QStringList &, const QString &,
+                                                 std::function<void(const platform::ProcessResult &)> done) override
+    {
+        done({1, {}});
+        return nullptr;
+    }
     void reveal(const QString &) override {}
 };
 
