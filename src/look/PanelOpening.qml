@@ -28,7 +28,11 @@ Announcer {
         if (!keys || !inside(keys))
             return
         opened = true
-        keys.forceActiveFocus(Qt.TabFocusReason)
+        // Keys already put on one of the panel's controls (a field the user
+        // went to before the window was active) stay there.
+        const holder = w.activeFocusItem
+        if (!holder || holder === panel || holder === keys || !inside(holder))
+            keys.forceActiveFocus(Qt.TabFocusReason)
         say(line.length > 0 ? qsTr("%1, %2").arg(name).arg(line) : name)
     }
     Component.onCompleted: Qt.callLater(open)
