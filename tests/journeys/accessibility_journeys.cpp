@@ -921,8 +921,9 @@ TEST(Accessibility, EveryGameByKeysHeardByOrca)
     };
     for (const auto &g : games) {
         SCOPED_TRACE(QVariant::fromValue(g.game).toString().toStdString());
-        if (g.game != games[0].game)
+        if (g.game != games[0].game) {
             ASSERT_NO_FATAL_FAILURE(openGameByKeys(j, g.game, {}, &orca));
+        }
         ASSERT_TRUE(j.waitFor([&] { return gamePageShown(j, g.game); }, 5000, "the game"));
         playKeys(j, orca, g.keys, g.end);
         ASSERT_TRUE(inPhase(j, g.end, 60000)) << gamePhase(j).toStdString();
