@@ -2,7 +2,9 @@
 
 #include <QAccessible>
 #include <QAccessibleObject>
+#include <QCoreApplication>
 #include <QPointer>
+#include <QSet>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtQml/qqml.h>
@@ -420,20 +422,69 @@ bool metByReader(const QQuickItem *item)
     return window->property(shownOnce).toBool();
 }
 
+// The items that came into sight or went out of it since the views last
+// settled, told together once they have.
+struct SightChange {
+    QPointer<QQuickItem> item;
+    bool shows;
+};
+QList<SightChange> &sightChanges()
+{
+    static QList<SightChange> changes;
+    return changes;
+}
+
+// A part shows or hides with what holds it (a page's every row as the page
+// is chosen or left), and each tells of itself: hundreds of events for one
+// key, which a reader on a busy machine takes seconds to go through, saying
+// nothing meanwhile. Only the outermost item of each change is told: a
+// reader asks what it holds as it needs to.
+void tellSightChanges()
+{
+    QList<SightChange> changes;
+    changes.swap(sightChanges());
+    QSet<const QQuickItem *> shown, hidden;
+    for (const SightChange &c : std::as_const(changes)) {
+        if (c.item)
+            (c.shows ? shown : hidden).insert(c.item);
+    }
+    QSet<const QQuickItem *> told;
+    for (const SightChange &c : std::as_const(changes)) {
+        // Gone, told already, or back as it was.
+        if (!c.item || told.contains(c.item) || c.item->isVisible() != c.shows)
+            continue;
+        const QSet<const QQuickItem *> &alike = c.shows ? shown : hidden;
+        bool withHolder = false;
+        for (const QQuickItem *p = c.item->parentItem(); p && !withHolder; p = p->parentItem())
+            withHolder = alike.contains(p);
+        if (withHolder)
+            continue;
+        told.insert(c.item);
+        QAccessibleEvent event(c.item.data(), c.shows ? QAccessible::ObjectShow : QAccessible::ObjectHide);
+        passOn(&event);
+    }
+}
+
 void heard(QAccessibleEvent *event)
 {
     QObject *field = event->object();
     // Only what a reader would follow of an item it has met is held back:
-    // its coming into sight and its name and description set. What the
-    // tree holds (items made and gone) always goes on.
+    // its coming into sight, its name and description set and its states
+    // changed. What the tree holds (items made and gone) always goes on.
     const auto type = event->type();
     const bool seenOrNamed = type == QAccessible::ObjectShow || type == QAccessible::ObjectHide
                              || type == QAccessible::NameChanged || type == QAccessible::DescriptionChanged;
+    auto *item = qobject_cast<QQuickItem *>(field);
     // An item still being made (a card loading, a page's rows) has not been
     // met either, and being told of it item by item floods the reader alike.
-    if (const auto *item = qobject_cast<const QQuickItem *>(field);
-        item && seenOrNamed && (!metByReader(item) || !Making::done(item)))
+    if (item && (seenOrNamed || type == QAccessible::StateChanged) && (!metByReader(item) || !Making::done(item)))
         return;
+    if (item && (type == QAccessible::ObjectShow || type == QAccessible::ObjectHide) && !dynamic_cast<NoticeItem *>(item)) {
+        if (sightChanges().isEmpty())
+            QMetaObject::invokeMethod(QCoreApplication::instance(), &tellSightChanges, Qt::QueuedConnection);
+        sightChanges().append({item, type == QAccessible::ObjectShow});
+        return;
+    }
     // Qt's bridge passes on a selection event, but not a state change
     // that says "selected".
     if (field && event->type() == QAccessible::StateChanged
@@ -443,7 +494,6 @@ void heard(QAccessibleEvent *event)
     }
     if (!isPasswordField(field))
         return passOn(event);
-    const auto *item = qobject_cast<QQuickItem *>(field);
     switch (event->type()) {
     case QAccessible::TextInserted: {
         const auto *e = static_cast<QAccessibleTextInsertEvent *>(event);

@@ -211,6 +211,10 @@ Rectangle {
                 wrapMode: Text.WordWrap
             }
             // Detail: every page is built up front and the selected one shows.
+            // A reader meets each page as a whole, named by its tab: choosing
+            // one tells it of the page that shows and the one that hides,
+            // not of each control on them (the pages are in the order of
+            // the navigation's pages).
             StackLayout {
                 id: pages
                 Layout.fillWidth: true
@@ -218,15 +222,21 @@ Rectangle {
                 currentIndex: root.navigation.page
 
                 GeneralSettingsPage {
+                    Accessible.role: Accessible.Pane
+                    Accessible.name: sidebar.pageTitle(0)
                     settings: root.settings
                     updateCard: root.updateCard
                     navigation: root.navigation
                 }
                 PermissionsSettingsPage {
+                    Accessible.role: Accessible.Pane
+                    Accessible.name: sidebar.pageTitle(1)
                     permissions: root.permissions
                 }
                 ModulesSettingsPage {
                     id: modulesPage
+                    Accessible.role: Accessible.Pane
+                    Accessible.name: sidebar.pageTitle(2)
                     news: settingsNews
                     settings: root.settings
                     modules: root.modules
@@ -234,12 +244,16 @@ Rectangle {
                 }
                 LibrarySettingsPage {
                     id: libraryPage
+                    Accessible.role: Accessible.Pane
+                    Accessible.name: sidebar.pageTitle(3)
                     news: settingsNews
                     settings: root.settings
                     modules: root.modules
                     worldClocks: root.worldClocks
                 }
                 NotchSettingsPage {
+                    Accessible.role: Accessible.Pane
+                    Accessible.name: sidebar.pageTitle(4)
                     settings: root.settings
                     navigation: root.navigation
                     clockSample: root.clockSample
