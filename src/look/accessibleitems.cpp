@@ -453,9 +453,14 @@ void tellSightChanges()
         // Gone, told already, or back as it was.
         if (!c.item || told.contains(c.item) || c.item->isVisible() != c.shows)
             continue;
+        // A line a reader speaks as it shows is always told.
+        const QAccessibleInterface *a = QAccessible::queryAccessibleInterface(c.item.data());
+        const QAccessible::Role role = a ? a->role() : QAccessible::NoRole;
+        const bool spoken = role == QAccessible::Notification || role == QAccessible::AlertMessage
+                            || role == QAccessible::ToolTip;
         const QSet<const QQuickItem *> &alike = c.shows ? shown : hidden;
         bool withHolder = false;
-        for (const QQuickItem *p = c.item->parentItem(); p && !withHolder; p = p->parentItem())
+        for (const QQuickItem *p = c.item->parentItem(); p && !withHolder && !spoken; p = p->parentItem())
             withHolder = alike.contains(p);
         if (withHolder)
             continue;

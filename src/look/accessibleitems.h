@@ -97,6 +97,9 @@ private:
 // - one scrolled out of sight (wholly outside its window or an item that
 //   clips it) is off screen, until it takes the keyboard: Tab still reaches
 //   it, and the view then brings it into sight;
+// - an item that comes into sight or goes out of it with what holds it (a
+//   page's controls with their page) is told of through the outermost one
+//   alone, once the views have settled;
 // - a selected entry (a menu's or a list's, moved to by the keys) is heard
 //   as it is selected;
 // - the states of `AccessibleState`.

@@ -13,6 +13,7 @@
 #include "platform/mediaplayers.h"
 #include "services/timerstore.h"
 #include "store/appsettings.h"
+#include "settings/modulespresenter.h"
 #include "settings/settingsnavigation.h"
 #include "tools/calculatorengine.h"
 #include "tools/pocketstore.h"
@@ -21,6 +22,7 @@
 #include <QAccessible>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -457,7 +459,18 @@ TEST(Accessibility, EveryControlNamedAndPressable)
                               }).isEmpty();
                  };
                  EXPECT_TRUE(j.waitFor(chosen, 3000, tab)) << tab.toStdString();
-                 heard(j, tab.toUtf8().constData());
+                 // Every module card's control, scrolled out of sight or not.
+                 QStringList cards;
+                 for (QQuickItem *card : j.itemsIn(j.settingsWindow(), "QQuickItem", [](QQuickItem *i) {
+                          return i->objectName().startsWith("module-") && i->isVisible();
+                      })) {
+                     const QString title = card->property("title").toString();
+                     const int kind = card->property("kind").toInt();
+                     cards << (kind == ModulesPresenter::Shipped ? title + " on the notch"
+                               : kind == ModulesPresenter::Installed ? "Remove " + title : "Install " + title);
+                 }
+                 EXPECT_EQ(cards.isEmpty(), tab != "Modules" && tab != "Library") << tab.toStdString();
+                 heard(j, tab.toUtf8().constData(), cards);
              }
          }},
         {"the Notch page's time zone picker, opened and a zone chosen by a reader's presses",
@@ -758,7 +771,8 @@ TEST(Accessibility, KeyboardOnly)
         {"the Eyes switch below Home's fold off screen to a reader until Tab brings it into sight, with its ring",
          [&](Journey &j) {
              const QString eyes = "Watch for eye strain";
-             EXPECT_EQ(screenReader(j, {"read", eyes}), QStringList{}) << "read as shown below the fold";
+             const QStringList below = statesOf(j, eyes);
+             EXPECT_TRUE(below.contains("visible") && !below.contains("showing")) << below.join(' ').toStdString();
              ASSERT_TRUE(tabTo(j, j.panel(), "QQuickSwitch"));
              EXPECT_TRUE(ringed(j.focused()));
              EXPECT_TRUE(j.waitFor([&] { return statesOf(j, eyes).contains("showing"); }, 5000, "the switch in sight"));
@@ -989,6 +1003,24 @@ TEST(Accessibility, SettingsByKeysHeardByOrca)
                  EXPECT_TRUE(orca.says("^" + seen.last() + " page tab")) << orca.heard();
              }
              EXPECT_GE(seen.size(), 5) << seen.join(", ").toStdString();
+         }},
+        {"the pages walked up and down again at a key a second, as their user reads them, none of them dropped",
+         [&](Journey &j) {
+             Speech orca(j);
+             QStringList walked;
+             QElapsedTimer pace;
+             for (const char *key : {"Up", "Down"}) {
+                 for (qsizetype i = 1; i < SettingsNavigation::all().size(); ++i) {
+                     const QString before = pageTitle(j);
+                     pace.start();
+                     j.hands().key(key);
+                     ASSERT_TRUE(j.waitFor([&] { return pageTitle(j) != before; }, 5000, "the next page")) << before.toStdString();
+                     walked << pageTitle(j);
+                     j.waitFor([&] { return pace.elapsed() >= 1000; }, 2000);
+                 }
+             }
+             for (const QString &page : walked)
+                 EXPECT_TRUE(orca.says("^" + page + " page tab")) << page.toStdString() << ": " << orca.heard();
          }},
         {"the zone picker reached by Tab, opened by Space on its zone, moved by Down and a zone chosen by Return, "
          "each row and the choice heard by Orca", [&](Journey &j) {
