@@ -115,6 +115,11 @@ Item {
     // The opening is said once the keys are on Home and its cards are made:
     // a reader told of every new card drops what it is told meanwhile.
     Announcer { id: news }
+    // Why Mirror did not open, said as it shows under the icons.
+    Announcer {
+        follows: homeModel.mirrorNoticeDetail.length > 0
+                 ? qsTr("%1, %2").arg(homeModel.mirrorNotice).arg(homeModel.mirrorNoticeDetail) : homeModel.mirrorNotice
+    }
     property int cardsMade: 0
     property bool told: false
     function tellOpening() {

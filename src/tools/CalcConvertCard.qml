@@ -15,6 +15,9 @@ Rectangle {
     radius: IslandStyle.radiusCard
     color: IslandPalette.fill
 
+    // Each conversion as it shows.
+    Announcer { follows: convertLine.text }
+
     ColumnLayout {
         id: column
         anchors.fill: parent
@@ -59,6 +62,7 @@ Rectangle {
             }
         }
         IslandText {
+            id: convertLine
             objectName: "convertLine"
             Layout.fillWidth: true
             // A long number breaks where it must rather than run past the edge.
