@@ -130,7 +130,8 @@ Item {
     }
 
     // Home's opening gives the keyboard to its first control, ring and all,
-    // so that a keyboard user sees where they start; once per opening.
+    // so that a keyboard user sees where they start; once per opening. A
+    // Home control the user's Tab reached meanwhile keeps them.
     property bool keysStarted: false
     function startKeys() {
         const w = root.Window.window
@@ -144,7 +145,12 @@ Item {
         if (!p)
             return
         keysStarted = true
-        first.forceActiveFocus(Qt.TabFocusReason)
+        const holder = w.activeFocusItem
+        p = holder && holder.activeFocusOnTab ? holder : null
+        while (p && p !== root)
+            p = p.parent
+        if (!p)
+            first.forceActiveFocus(Qt.TabFocusReason)
         tellOpening()
     }
     Connections {
