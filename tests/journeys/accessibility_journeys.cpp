@@ -645,15 +645,14 @@ bool tabTo(Journey &j, QQuickWindow *window, const QString &name)
     return there();
 }
 
-// Whether the panel shown has taken the keys as it opened: a key sent before
-// that is undone by it, and a Tab waited for would seem answered by it.
+// Whether the panel shown took the keys as it opened: a key sent before is
+// undone by it, and a Tab waited for would seem answered by it.
 bool keysOnShownPanel(Journey &j)
 {
-    for (QQuickItem *p = j.focused(); p; p = p->parentItem()) {
-        if (const QVariant shows = p->property("forState"); shows.isValid())
-            return shows.toInt() == int(j.island().state()) && p->isEnabled();
-    }
-    return false;
+    QQuickItem *p = j.focused();
+    while (p && !p->property("forState").isValid())
+        p = p->parentItem();
+    return p && p->property("forState").toInt() == int(j.island().state()) && p->isEnabled();
 }
 
 void tabAndReturn(Journey &j, QQuickWindow *window, const QString &name)
@@ -1086,7 +1085,7 @@ static QString keysName(Journey &j)
 
 // Every tool once with Orca listening, the web services gone as offline:
 // each panel's opening is heard with its name, and a result or an error of
-// each tool as it shows, the zip picker's (a program of its own) too.
+// each tool as it shows.
 TEST(Accessibility, EveryToolHeardByOrca)
 {
     Journey j({.everyModule = true});
@@ -1099,8 +1098,7 @@ TEST(Accessibility, EveryToolHeardByOrca)
     // A line said as news, which Orca reads as a notification.
     const auto hears = [&](const QString &line) { EXPECT_TRUE(orca.says("^(notification )?" + line)) << orca.heard(); };
     walk(j, {
-        {"Home by the island's action; the timer, the mic check's tone, the speed test, a password and a path "
-         "the zip picker cannot open on it", [&](Journey &j) {
+        {"Home by the island's action; the timer, mic check, speed test, a password and the zip picker", [&](Journey &j) {
              pressTheOnly(j, "push button");
              ASSERT_TRUE(j.waitFor([&] { return j.island().state() == Island::NotchState::home; }, 4000, "Home"));
              hears("Home\\.");
