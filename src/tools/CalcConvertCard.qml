@@ -45,6 +45,8 @@ Rectangle {
             objectName: "convertValue"
             Accessible.role: Accessible.EditableText
             Accessible.name: qsTr("Value")
+            // Reached by Tab from the units, as the number to convert is typed.
+            activeFocusOnTab: true
             Layout.fillWidth: true
             text: root.value
             onTextEdited: root.value = text
