@@ -110,7 +110,9 @@ Item {
             // frame's size, and the bindings below keep it.
             Loader {
                 id: loader
-                // Pages are built off the frame; the header shows at once.
+                // Pages are built off the frame; the header shows at once. A
+                // page still being built as it is left knows so as it
+                // completes, and leaves the keys to the page after it.
                 asynchronous: true
                 Component.onCompleted: {
                     if (frame.page === GameViews.hubPage)
@@ -118,7 +120,7 @@ Item {
                     else
                         setSource(Qt.resolvedUrl(GameViews.viewSource(frame.page)),
                                   { engine: root.engines[frame.page - 1],
-                                    width: frame.width, height: frame.height })
+                                    width: frame.width, height: frame.height, shown: frame.current && root.live })
                 }
             }
             Binding {
@@ -178,7 +180,8 @@ Item {
     // As its card takes the keys, the arcade's name is said once (the
     // window has the keyboard then, and a reader hears it).
     function keysOnArrival(hub, card, index) {
-        if (!root.live || (card.game !== root.lastGame && (root.lastGame !== GameViews.hubPage || index !== 0)))
+        if (!root.live || root.page !== GameViews.hubPage
+                || (card.game !== root.lastGame && (root.lastGame !== GameViews.hubPage || index !== 0)))
             return
         card.takeKeys()
         if (!hub.announced)
@@ -207,7 +210,7 @@ Item {
             // Shown to the user, the arcade holds the keyboard: Down and Up
             // go through the cards (from the first or the last), Tab too.
             Component.onCompleted: {
-                if (!root.live)
+                if (!root.live || root.page !== GameViews.hubPage)
                     return
                 forceActiveFocus()
                 for (let i = 0; i < cardRepeater.count; ++i)

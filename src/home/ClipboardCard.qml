@@ -12,6 +12,8 @@ ModuleCard {
     title: qsTr("Clipboard")
     accent: IslandPalette.accent(IslandPalette.pink)
 
+    Announcer { follows: root.history.newestTooLarge ? tooLarge.text : "" }
+
     Column {
         width: parent.width
         spacing: IslandStyle.spacingSmall
@@ -22,6 +24,7 @@ ModuleCard {
             color: IslandPalette.textTertiary
         }
         CardText {
+            id: tooLarge
             visible: root.history.newestTooLarge
             text: qsTr("The newest copy was too large to keep")
             color: IslandPalette.textTertiary

@@ -12,6 +12,13 @@ ModuleCard {
     title: qsTr("Eyes")
     accent: IslandPalette.accent(IslandPalette.coral)
 
+    // A reminder or a warning, said as it shows; the minutes to the next
+    // break are not news.
+    Announcer {
+        follows: root.alert && root.settings.eyeStrainGuard
+                 ? HomeText.eyeStrainStatus(root.strain.warning, root.strain.tooClose, root.strain.minutesUntilBreak) : ""
+    }
+
     Column {
         width: parent.width
         spacing: IslandStyle.spacing

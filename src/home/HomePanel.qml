@@ -115,6 +115,11 @@ Item {
     // The opening is said once the keys are on Home and its cards are made:
     // a reader told of every new card drops what it is told meanwhile.
     Announcer { id: news }
+    // Why Mirror did not open, said as it shows under the icons.
+    Announcer {
+        follows: homeModel.mirrorNoticeDetail.length > 0
+                 ? qsTr("%1, %2").arg(homeModel.mirrorNotice).arg(homeModel.mirrorNoticeDetail) : homeModel.mirrorNotice
+    }
     property int cardsMade: 0
     property bool told: false
     function tellOpening() {
@@ -125,7 +130,8 @@ Item {
     }
 
     // Home's opening gives the keyboard to its first control, ring and all,
-    // so that a keyboard user sees where they start; once per opening.
+    // so that a keyboard user sees where they start; once per opening. A
+    // Home control the user's Tab reached meanwhile keeps them.
     property bool keysStarted: false
     function startKeys() {
         const w = root.Window.window
@@ -139,7 +145,12 @@ Item {
         if (!p)
             return
         keysStarted = true
-        first.forceActiveFocus(Qt.TabFocusReason)
+        const holder = w.activeFocusItem
+        p = holder && holder.activeFocusOnTab ? holder : null
+        while (p && p !== root)
+            p = p.parent
+        if (!p)
+            first.forceActiveFocus(Qt.TabFocusReason)
         tellOpening()
     }
     Connections {

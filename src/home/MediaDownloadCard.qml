@@ -11,6 +11,9 @@ ModuleCard {
     required property HomeModel home
     readonly property bool youtube: engine.kind === Tools.MediaKind.youtube
 
+    // How the download starts, fails or ends, said as it shows.
+    Announcer { follows: root.engine.status }
+
     Column {
         width: parent.width
         spacing: IslandStyle.spacing

@@ -19,6 +19,10 @@ ModuleCard {
         }
     }
 
+    // Why an action did nothing, and the password it made, said as they show.
+    Announcer { follows: root.model.shortcutProblem }
+    Announcer { follows: root.model.generatedPassword }
+
     Column {
         width: parent.width
         spacing: IslandStyle.spacingSmall

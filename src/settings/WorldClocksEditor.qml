@@ -16,6 +16,8 @@ ColumnLayout {
         font.family: IslandStyle.roundedFamily
         font.pixelSize: IslandStyle.fontBody
         font.weight: Font.DemiBold
+        // A city added, moved to another zone or removed, said as it shows.
+        Announcer { id: news }
     }
     IslandText {
         Layout.fillWidth: true
@@ -27,9 +29,19 @@ ColumnLayout {
     // A city removed leaves the keys on the next city's Remove, or on
     // "Add city" after the last.
     RowKeys { id: rowKeys; rows: cityRows }
+    // A city added takes the keys to its name, to be typed over: its Add
+    // button may go grey under them.
+    property bool adding: false
     Repeater {
         id: cityRows
         model: root.editor.cities
+        onItemAdded: (index, item) => {
+            if (!root.adding)
+                return
+            root.adding = false
+            item.nameField.forceActiveFocus(Qt.TabFocusReason)
+            news.say(qsTr("%1 added, %2").arg(item.label).arg(item.zoneName))
+        }
         delegate: RowLayout {
             id: city
             required property int index
@@ -41,19 +53,29 @@ ColumnLayout {
             objectName: "city-" + cityId
             Layout.fillWidth: true
             spacing: IslandStyle.spacing
+            readonly property alias nameField: nameField
+            readonly property alias zoneName: zone.displayText
 
             SettingsTextField {
+                id: nameField
                 Layout.preferredWidth: SettingsMetrics.cityFieldMaxWidth
                 placeholderText: "City"
                 text: city.label
                 onTextEdited: root.editor.setLabel(city.cityId, text)
             }
             SettingsComboBox {
+                id: zone
                 Layout.fillWidth: true
                 label: city.label.length > 0 ? qsTr("Time zone of %1").arg(city.label) : qsTr("Time zone")
                 model: SettingsTimeZones.worldClockOptions(city.timeZone)
                 currentIndex: city.zoneIndex
-                onActivated: index => root.editor.setTimeZone(city.cityId, SettingsTimeZones.worldClockValue(city.timeZone, index))
+                onActivated: index => {
+                    root.editor.setTimeZone(city.cityId, SettingsTimeZones.worldClockValue(city.timeZone, index))
+                    // A reader says the choice made in the list as it shuts;
+                    // one made by an arrow on the shut box, not.
+                    if (!popup.visible)
+                        news.say(qsTr("%1, %2").arg(city.label).arg(displayText))
+                }
             }
             SettingsPressable {
                 objectName: "remove-" + city.cityId
@@ -65,6 +87,7 @@ ColumnLayout {
                 enabled: city.removable
                 onActivated: {
                     rowKeys.going(city, city.index, "remove-")
+                    news.say(qsTr("%1 removed").arg(city.label))
                     root.editor.removeCity(city.cityId)
                 }
                 SettingsSymbol {
@@ -83,6 +106,10 @@ ColumnLayout {
         fontSize: IslandStyle.fontFootnote
         font.weight: Font.Normal
         enabled: root.editor.canAdd
-        onClicked: root.editor.addCity()
+        onClicked: {
+            root.adding = true
+            root.editor.addCity()
+            root.adding = false
+        }
     }
 }

@@ -15,6 +15,9 @@ Rectangle {
     radius: IslandStyle.radiusCard
     color: IslandPalette.fill
 
+    // Each conversion as it shows.
+    Announcer { follows: convertLine.text }
+
     ColumnLayout {
         id: column
         anchors.fill: parent
@@ -42,6 +45,8 @@ Rectangle {
             objectName: "convertValue"
             Accessible.role: Accessible.EditableText
             Accessible.name: qsTr("Value")
+            // Reached by Tab from the units, as the number to convert is typed.
+            activeFocusOnTab: true
             Layout.fillWidth: true
             text: root.value
             onTextEdited: root.value = text
@@ -59,6 +64,7 @@ Rectangle {
             }
         }
         IslandText {
+            id: convertLine
             objectName: "convertLine"
             Layout.fillWidth: true
             // A long number breaks where it must rather than run past the edge.

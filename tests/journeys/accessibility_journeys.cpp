@@ -658,6 +658,16 @@ bool tabTo(Journey &j, QQuickWindow *window, const QString &name)
     return there();
 }
 
+// Whether the panel shown took the keys as it opened: a key sent before is
+// undone by it, and a Tab waited for would seem answered by it.
+bool keysOnShownPanel(Journey &j)
+{
+    QQuickItem *p = j.focused();
+    while (p && !p->property("forState").isValid())
+        p = p->parentItem();
+    return p && p->property("forState").toInt() == int(j.island().state()) && p->isEnabled();
+}
+
 void tabAndReturn(Journey &j, QQuickWindow *window, const QString &name)
 {
     ASSERT_TRUE(tabTo(j, window, name));
@@ -781,8 +791,10 @@ TEST(Accessibility, KeyboardOnly)
              using S = Island::NotchState;
              for (auto [tool, s] : {std::pair{"Calculator", S::calculator}, {"Pocket", S::pocket},
                                     {"Voice memos", S::voice}, {"Translator", S::translator}, {"Canvas", S::canvas}}) {
+                 ASSERT_TRUE(j.waitFor([&] { return keysOnShownPanel(j); }, 5000, "Home to take the keys")) << tool;
                  openByKeys(j, tool);
                  ASSERT_TRUE(state(s)) << tool;
+                 ASSERT_TRUE(j.waitFor([&] { return keysOnShownPanel(j); }, 5000, "the panel to take the keys")) << tool;
                  tabAndReturn(j, j.panel(), "Home");
                  ASSERT_TRUE(state(S::home)) << tool;
              }
@@ -1118,7 +1130,7 @@ TEST(Accessibility, EveryToolHeardByOrca)
     // A line said as news, which Orca reads as a notification.
     const auto hears = [&](const QString &line) { EXPECT_TRUE(orca.says("^(notification )?" + line)) << orca.heard(); };
     walk(j, {
-        {"Home by the island's action; the timer, the mic check's tone and the speed test on it", [&](Journey &j) {
+        {"Home by the island's action; the timer, mic check, speed test, a password and the zip picker", [&](Journey &j) {
              pressTheOnly(j, "push button");
              ASSERT_TRUE(j.waitFor([&] { return j.island().state() == Island::NotchState::home; }, 4000, "Home"));
              hears("Home\\.");
@@ -1128,6 +1140,14 @@ TEST(Accessibility, EveryToolHeardByOrca)
              hears("Played Funk");
              press(j, "Run");
              hears("Couldn't reach the network");
+             press(j, "Password");
+             hears(QRegularExpression::escape(j.island().generatedPassword()));
+             press(j, "Pick");
+             ASSERT_TRUE(j.waitFor([&] { return bool(j.shownDialog()); }, 20000, "the zip picker, with the keys"));
+             j.hands().type("/nowhere");
+             j.hands().key("Return");
+             hears("No such file or folder: /nowhere");
+             EXPECT_TRUE(j.closeDialogs());
          }},
         {"the calculator's opening and a result typed", [&](Journey &j) {
              ASSERT_TRUE(j.openFromStrip("Calculator"));
@@ -1161,10 +1181,16 @@ TEST(Accessibility, EveryToolHeardByOrca)
              press(j, "Home");
              hears("Home\\.");
          }},
-        {"the island editor's More X", [&](Journey &j) {
+        {"a world clock removed and one added, and the island editor's More X", [&](Journey &j) {
+             ASSERT_TRUE(j.collapse()); // Home's own Modules button gone
              j.root().delegate().openSettings();
              ASSERT_TRUE(j.waitFor([&] { return j.settingsWindow() && j.settingsWindow()->isExposed(); }, 10000,
                                    "the settings window"));
+             press(j, "Modules");
+             press(j, "Remove London");
+             hears("London removed");
+             press(j, "Add city");
+             hears("City added, America/New York");
              press(j, "Notch");
              press(j, "Edit on screen");
              ASSERT_TRUE(j.waitFor(editorShown, 5000, "the editor"));

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QAbstractItemView>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCollator>
 #include <QDateTime>
 #include <QDialog>
@@ -41,7 +43,8 @@ namespace platform {
 // entries, and does nothing while none is. A folder opens on a double
 // click, or when its path is typed into the location field and confirmed
 // with Return there; an existing file typed there is chosen. A typed path
-// that does not exist or cannot be opened is said so under the field.
+// that does not exist or cannot be opened is said so under the field, and
+// to a screen reader as it shows.
 class FilesAndFoldersDialog final : public QDialog {
 public:
     enum Column { NameColumn, SizeColumn, ModifiedColumn };
@@ -69,6 +72,10 @@ public:
         });
         m_problem = new QLabel(this);
         m_problem->setObjectName(QStringLiteral("problem"));
+        // A notification to a reader, which says it each time it shows while
+        // the keys stay in the field.
+        static const bool announced = (QAccessible::installFactory(&problemAccessible), true);
+        Q_UNUSED(announced);
         m_problem->setTextFormat(Qt::PlainText);
         m_problem->hide();
 
@@ -170,6 +177,9 @@ public:
                                            entry.shown);
             name->setData(prefix + entry.name, PathRole);
             name->setData(entry.folder, FolderRole);
+            // A reader hears what the icon shows.
+            if (entry.folder)
+                name->setData(entry.shown + QStringLiteral(", folder"), Qt::AccessibleTextRole);
             auto *size = new QStandardItem(entry.folder ? QString() : locale.formattedDataSize(entry.st.st_size));
             size->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             auto *modified = new QStandardItem(locale.toString(
@@ -207,6 +217,9 @@ public:
     void sayUnderLocation(const QString &text)
     {
         m_problem->setText(text);
+        m_problem->setAccessibleName(text);
+        // Shown anew, so that the same problem met again is said again.
+        m_problem->hide();
         m_problem->show();
     }
 
@@ -249,6 +262,15 @@ protected:
     }
 
 private:
+    static QAccessibleInterface *problemAccessible(const QString &className, QObject *object)
+    {
+        auto *label = className == QLatin1String("QLabel") ? static_cast<QLabel *>(object) : nullptr;
+        if (!label || label->objectName() != QLatin1String("problem")
+            || !dynamic_cast<FilesAndFoldersDialog *>(label->parentWidget()))
+            return nullptr;
+        return new QAccessibleWidget(label, QAccessible::Notification);
+    }
+
     static QByteArray parentOf(const QByteArray &path)
     {
         const qsizetype slash = path.lastIndexOf('/');
