@@ -235,9 +235,10 @@ void NotchWindowController::applyOutline()
     m_panel->setOutline(m_panel->cornerRadius(), m_geometry.floating);
 }
 
-NotchWindowController::PointerReading NotchWindowController::readPointer() const
+NotchWindowController::PointerReading NotchWindowController::readPointer(bool latest) const
 {
-    const platform::IPointerLocation::Sample sample = m_parts.pointer->sample(m_panel.get());
+    const platform::IPointerLocation::Sample sample = latest ? m_parts.pointer->latest(m_panel.get())
+                                                             : m_parts.pointer->sample(m_panel.get());
     PointerReading at;
     at.screen = sample.position;
     at.origin = sample.windowOrigin.value_or(m_panel->askedPosition());
@@ -265,7 +266,13 @@ bool NotchWindowController::pointerInside() const
 
 void NotchWindowController::pollPointer()
 {
-    const PointerReading at = readPointer();
+    // Each frame's reading is the latest at hand: the frame never waits on
+    // the window system.
+    followPointer(readPointer(true));
+}
+
+void NotchWindowController::followPointer(const PointerReading &at)
+{
     // The pointer moved: the server follows it again.
     if (m_stalePointer && !at.stale)
         m_stalePointer.reset();
@@ -295,7 +302,7 @@ void NotchWindowController::windowCrossed(bool entered)
             m_stalePointer = at.screen;
     }
     if (!m_tornDown)
-        pollPointer();
+        followPointer(readPointer());
 }
 
 void NotchWindowController::keyboardLost()

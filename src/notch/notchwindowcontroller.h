@@ -143,7 +143,10 @@ private:
         // the pointer's real place whatever window lies over it.
         bool keepsLastPoint = false;
     };
-    PointerReading readPointer() const;
+    // latest: the reading at hand, not waited for (see IPointerLocation).
+    PointerReading readPointer(bool latest = false) const;
+    // Enters or leaves the island by the reading.
+    void followPointer(const PointerReading &at);
     bool insideAt(const PointerReading &at) const;
     // The pointer entered (true) or left the island's window, as the window
     // system tells it.

@@ -38,6 +38,11 @@ public:
         Q_UNUSED(window);
         return {position(), std::nullopt, false};
     }
+    // The same, for a question asked again and again (each frame): the
+    // latest answer at hand, never waited for. Where the window system
+    // answers late, its answer to the question before is taken, and the
+    // next one asked.
+    virtual Sample latest(const QWindow *window) const { return sample(window); }
 };
 
 // Mouse-button presses anywhere on the desktop, also those that go to other

@@ -1251,5 +1251,11 @@ TEST(Accessibility, KeysStayAsRowsGo)
              EXPECT_TRUE(j.waitFor([&] { return j.island().voice()->memos().value(0).note == "hi"; }, 3000, "the note"))
                  << j.island().voice()->memos().value(0).note.toStdString();
          }},
+        {"a memo's note of dots and a \"~\" on wrapped lines, asked all a reader asks", [&](Journey &j) {
+             const QString note = "~ ..a note. ~It runs on past the field's width, so that it wraps onto lines of its own.";
+             j.island().voice()->setNote(j.island().voice()->memos().value(0), note);
+             ASSERT_TRUE(j.waitFor([&] { return textOf(j, "Note") == note; }, 5000, "the note shown"));
+             askedEverything(j, "Note");
+         }},
     });
 }
