@@ -98,9 +98,12 @@ bool platformChosen(int argc, char **argv)
     return false;
 }
 
-// How long the program may take to end once its event loop is done, and
-// how long of that it waits for the shared pool's work to stop.
-constexpr int EndingCeilingMs = 2500;
+// How long the program may take to end from the moment its quit begins
+// (the event loop's last turn), and how long of that it waits for the shared
+// pool's work to stop. What a quit must do (work stopped, settings written)
+// takes a fraction of that; the rest is handing back what the program holds,
+// which a machine busy with other work draws out.
+constexpr int EndingCeilingMs = 2000;
 constexpr int PoolStopWaitMs = 1000;
 
 // Ends the process after ms with status, should it not have ended by then:
@@ -189,7 +192,10 @@ int main(int argc, char **argv)
     // the island's windows refuse a close.
     QObject::connect(&delegate, &AppDelegate::quitRequested, &app, [] { QCoreApplication::exit(0); });
     QObject::connect(&instance, &SingleInstance::openSettingsRequested, &delegate, &AppDelegate::openSettings);
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, [&root] { root->shutdown(); });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, [&root] {
+        endAnywayAfter(EndingCeilingMs, 0);
+        root->shutdown();
+    });
     root->start();
     // For start-up timing (bench/island-idle.sh): say when the island is on
     // screen (the wall clock in nanoseconds) and leave at once.
@@ -206,7 +212,7 @@ int main(int argc, char **argv)
         new FrameProbe(&root->island(), delegate.notch()->panel(), probe, &app);
     QMetaObject::invokeMethod(&quitter, &UnixSignalQuitter::quitIfRequested, Qt::QueuedConnection);
     const int status = app.exec();
-    endAnywayAfter(EndingCeilingMs, status);
+    CompositionRoot::keepHeapToTheEnd();
     root.reset();
     // Work handed to Qt's shared pool (a pocket copy, the index's writes)
     // has been told to stop with its owner; one that cannot (a read the

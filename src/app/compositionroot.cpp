@@ -411,6 +411,11 @@ void CompositionRoot::tuneHeap()
     platform::tuneHeap();
 }
 
+void CompositionRoot::keepHeapToTheEnd()
+{
+    platform::keepHeapToTheEnd();
+}
+
 QString CompositionRoot::missingDisplayReason()
 {
     return platform::missingDisplayReason();

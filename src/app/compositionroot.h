@@ -58,6 +58,9 @@ public:
     // Sets the process's heap up for a day's run; first thing in main,
     // before any thread starts.
     static void tuneHeap();
+    // The program's ending frees all it holds: from here the heap keeps the
+    // freed pages, which the system takes back at once as the process ends.
+    static void keepHeapToTheEnd();
     // Why the program cannot show a window here (no display to connect to),
     // or empty; asked before anything is built.
     static QString missingDisplayReason();

@@ -83,19 +83,16 @@ void PocketItemModel::refreshMissing()
     }
     m_looking = true;
     // The names are looked up away from the island's thread: with many held
-    // files, building, searching and freeing the folder's set takes a while.
-    QList<std::pair<QUuid, QString>> held;
-    held.reserve(count());
-    for (const PocketItem &item : std::as_const(m_items))
-        held.append({item.id, item.filename});
+    // files, going through them, building, searching and freeing the
+    // folder's set takes a while. The rows go along shared, not copied.
     QPointer<PocketItemModel> self(this);
-    m_executor->run([self, folder = m_folder, held = std::move(held)] {
+    m_executor->run([self, folder = m_folder, held = m_items] {
         QSet<QUuid> gone;
         {
             const QSet<QString> present = namesIn(folder);
-            for (const auto &[id, filename] : held) {
-                if (!present.contains(filename))
-                    gone.insert(id);
+            for (const PocketItem &item : held) {
+                if (!present.contains(item.filename))
+                    gone.insert(item.id);
             }
         }
         onMainThread([self, gone = std::move(gone)] {

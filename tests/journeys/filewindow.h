@@ -94,7 +94,7 @@ public:
     {
         if (m_process.state() != QProcess::NotRunning) {
             m_process.kill();
-            m_process.waitForFinished(5000);
+            m_process.waitForFinished(Patience::deadline(5000));
         }
         m_middle = {};
         QStringList arguments = {QStringLiteral("--drop-target"), QString::number(at.x()), QString::number(at.y())};

@@ -312,12 +312,12 @@ bool Journey::openHome()
         return false;
     m_hands.moveTo(desktopPoint(), 1);
     m_hands.moveTo(islandPoint(), 8);
-    waitFor([this] { return island().state() != Island::NotchState::collapsed; }, 3000,
-            QStringLiteral("the island to answer the pointer over it"));
+    const bool answered = waitFor([this] { return island().state() != Island::NotchState::collapsed; }, 3000,
+                                  QStringLiteral("the island to answer the pointer over it"));
     settle();
     m_hands.click(islandPoint());
-    const bool opened =
-        waitFor([this] { return island().state() == Island::NotchState::home; }, 5000, QStringLiteral("Home to open"));
+    const bool opened = waitFor([this] { return island().state() == Island::NotchState::home; }, 5000,
+                                answered ? "Home to open" : "Home to open, the island never having answered the pointer");
     settle();
     return opened;
 }

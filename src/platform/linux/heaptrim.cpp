@@ -1,5 +1,6 @@
 #include "platform/linux/heaptrim.h"
 
+#include <limits>
 #include <malloc.h>
 
 namespace platform {
@@ -20,6 +21,11 @@ void tuneHeap()
 void trimHeap()
 {
     malloc_trim(0);
+}
+
+void keepHeapToTheEnd()
+{
+    mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
 }
 
 } // namespace platform

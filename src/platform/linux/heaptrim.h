@@ -12,4 +12,8 @@ void tuneHeap();
 // of allocations freed, in the main arena and the threads' own).
 void trimHeap();
 
+// Stops the heap handing freed pages back to the system: for a program
+// that is ending, each handing back only costs time.
+void keepHeapToTheEnd();
+
 } // namespace platform

@@ -513,9 +513,13 @@ TEST_F(IslandWindowTest, HomeLetsGoOfTheKeysForAnotherProgramOnlyAndAClickOnItsT
         ASSERT_EQ(waitForWidth(x, island, [](int w) { return w == 428; }), 428);
         ASSERT_TRUE(Patience::until([&] { return focus() == QString::number(island); }, 10000))
             << "the click gave Home no keys";
+        QElapsedTimer quitting;
+        quitting.start();
         x.run("xdotool", {"key", "ctrl+q"});
         ASSERT_TRUE(app->waitForFinished(60000)) << "Ctrl+Q on Home did not quit";
         EXPECT_EQ(app->exitCode(), 0);
+        // With the settings window made: all the program holds to hand back.
+        EXPECT_LT(quitting.elapsed(), Patience::turnBound(3000)) << "Ctrl+Q took that long to end the program";
     }
 }
 
