@@ -473,6 +473,10 @@ void CompositionRoot::shutdown()
     // ending, and the ending's own waits and writes behind it.
     if (m_platform.zipper)
         m_platform.zipper->stop();
+    // A voice memo being recorded is completed first, so that its file is
+    // whole long before the ending could be cut short.
+    if (m_platform.micRecorder)
+        m_platform.micRecorder->finishNow();
     m_island->pocket()->stopWork();
     // A download ends with everything it started, its pieces removed.
     m_island->youtubeDown()->stop();

@@ -24,6 +24,10 @@ public:
     // follows once its file is complete and the input is closed. The take
     // holds the input's sound up to this call.
     virtual void stop() = 0;
+    // The program is ending: a take under way stops where it is and its
+    // file is completed at once, without waiting for the loop's later
+    // turns (finished() may never be delivered).
+    virtual void finishNow() {}
     // The input's average power over the last moments, in dBFS (-160 for
     // silence or when not recording).
     virtual double averagePowerDb() = 0;

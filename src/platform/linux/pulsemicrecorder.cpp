@@ -74,16 +74,7 @@ PulseMicRecorder::PulseMicRecorder(const QString &server, const QString &source,
 
 PulseMicRecorder::~PulseMicRecorder()
 {
-    closeStream(true);
-    // A take under way keeps what it holds.
-    if (m_phase == Phase::Recording || m_phase == Phase::Draining) {
-        if (m_phase == Phase::Recording)
-            m_stopAt = dueSamples();
-        m_phase = Phase::Draining;
-        complete();
-    } else if (m_phase == Phase::Connecting) {
-        failTake();
-    }
+    finishNow();
     if (!m_thread)
         return;
     // What the encoder still has to do runs first.
@@ -322,6 +313,21 @@ void PulseMicRecorder::pass(qint64 limit)
             });
         }
     });
+}
+
+void PulseMicRecorder::finishNow()
+{
+    closeStream(true);
+    // A take under way keeps what it holds; its encoder completes the file
+    // on its own thread while the rest of the program ends.
+    if (m_phase == Phase::Recording || m_phase == Phase::Draining) {
+        if (m_phase == Phase::Recording)
+            m_stopAt = dueSamples();
+        m_phase = Phase::Draining;
+        complete();
+    } else if (m_phase == Phase::Connecting) {
+        failTake();
+    }
 }
 
 void PulseMicRecorder::stop()

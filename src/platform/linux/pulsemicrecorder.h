@@ -44,6 +44,7 @@ public:
     void requestPermission(std::function<void(bool)> done) override;
     bool start(const QString &path) override;
     void stop() override;
+    void finishNow() override;
     double averagePowerDb() override;
     double currentTime() const override;
 

@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -89,6 +90,18 @@ TEST(PulseMicRecorder, RecordsAnM4aFileThatPlaysBack)
     EXPECT_EQ(player.state(), platform::IAudioPlayer::State::Stopped);
     EXPECT_FALSE(player.play(dir.filePath("missing.m4a")));
 
+    // The program ending mid-take: the file is completed on the encoder's
+    // thread while the main thread goes on with its ending, no loop turning.
+    const QString last = dir.filePath("last.m4a");
+    ASSERT_TRUE(recorder.start(last));
+    waitUntil([&] { return recorder.currentTime() >= 1.2 || !failed.isEmpty(); }, 30000);
+    recorder.finishNow();
+    QElapsedTimer waited;
+    waited.start();
+    while (mp4DurationSeconds(last) <= 0 && waited.elapsed() < 20000)
+        QThread::msleep(20);
+    EXPECT_GT(mp4DurationSeconds(last), 0.8) << "after " << waited.elapsed() << " ms";
+    EXPECT_TRUE(decodes(last));
 }
 
 namespace {
