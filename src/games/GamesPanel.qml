@@ -114,6 +114,16 @@ Item {
                 // page still being built as it is left knows so as it
                 // completes, and leaves the keys to the page after it.
                 asynchronous: true
+                // A page that took the keys as it completed, though left
+                // while it was being built, hands them to the arcade now on
+                // show (it would otherwise take them with it as it goes).
+                onLoaded: {
+                    const now = root.currentFrame
+                    if (frame.current || !now || now === frame || !now.view || !now.view.arrive)
+                        return
+                    if (item && item.activeFocus)
+                        now.view.arrive()
+                }
                 Component.onCompleted: {
                     if (frame.page === GameViews.hubPage)
                         sourceComponent = hubPage
@@ -209,7 +219,7 @@ Item {
 
             // Shown to the user, the arcade holds the keyboard: Down and Up
             // go through the cards (from the first or the last), Tab too.
-            Component.onCompleted: {
+            function arrive() {
                 if (!root.live || root.page !== GameViews.hubPage)
                     return
                 forceActiveFocus()
@@ -217,6 +227,7 @@ Item {
                     if (cardRepeater.itemAt(i))
                         root.keysOnArrival(hub, cardRepeater.itemAt(i), i)
             }
+            Component.onCompleted: arrive()
             onShownChanged: if (shown) forceActiveFocus()
             // A card still being made (the list fills in as the panel
             // opens) is not there yet to hold the keyboard.

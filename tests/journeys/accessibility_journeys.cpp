@@ -703,6 +703,8 @@ void openByKeys(Journey &j, const QString &tool)
 QString gamePhase(Journey &j)
 {
     QObject *engine = j.island().gameEngine(j.island().activeGame());
+    if (!engine)
+        return "no game";
     const QMetaProperty p = engine->metaObject()->property(engine->metaObject()->indexOfProperty("phase"));
     return QString::fromLatin1(p.enumerator().valueToKey(p.read(engine).toInt()));
 }
@@ -813,7 +815,7 @@ TEST(Accessibility, KeyboardOnly)
          }},
         {"Snake started by Return on its Play, steered down by an arrow into the wall, and again by Space",
          [&](Journey &j) {
-             openGameByKeys(j, PavletGame::snake);
+             ASSERT_NO_FATAL_FAILURE(openGameByKeys(j, PavletGame::snake));
              Speech orca(j);
              j.hands().key("Return");
              ASSERT_TRUE(j.waitFor([&] { return gamePhase(j) == "running"; }, 3000, "a run")) << gamePhase(j).toStdString();
@@ -827,7 +829,7 @@ TEST(Accessibility, KeyboardOnly)
          }},
         {"Blackjack's buy-in chosen by an arrow, Play by Return, a hand dealt, stood and the next one by keys",
          [&](Journey &j) {
-             openGameByKeys(j, PavletGame::blackjack);
+             ASSERT_NO_FATAL_FAILURE(openGameByKeys(j, PavletGame::blackjack));
              BlackjackEngine *table = j.island().game<BlackjackEngine>();
              // Tab round to the buy-ins, then Right from the one chosen.
              ASSERT_TRUE(j.waitFor([&] { return gamePageShown(j, PavletGame::blackjack); }, 5000, "the page alone"));
