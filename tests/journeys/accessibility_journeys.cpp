@@ -13,7 +13,6 @@
 #include "platform/mediaplayers.h"
 #include "services/timerstore.h"
 #include "store/appsettings.h"
-#include "settings/modulespresenter.h"
 #include "settings/settingsnavigation.h"
 #include "tools/calculatorengine.h"
 #include "tools/pocketstore.h"
@@ -459,18 +458,7 @@ TEST(Accessibility, EveryControlNamedAndPressable)
                               }).isEmpty();
                  };
                  EXPECT_TRUE(j.waitFor(chosen, 3000, tab)) << tab.toStdString();
-                 // Every module card's control, scrolled out of sight or not.
-                 QStringList cards;
-                 for (QQuickItem *card : j.itemsIn(j.settingsWindow(), "QQuickItem", [](QQuickItem *i) {
-                          return i->objectName().startsWith("module-") && i->isVisible();
-                      })) {
-                     const QString title = card->property("title").toString();
-                     const int kind = card->property("kind").toInt();
-                     cards << (kind == ModulesPresenter::Shipped ? title + " on the notch"
-                               : kind == ModulesPresenter::Installed ? "Remove " + title : "Install " + title);
-                 }
-                 EXPECT_EQ(cards.isEmpty(), tab != "Modules" && tab != "Library") << tab.toStdString();
-                 heard(j, tab.toUtf8().constData(), cards);
+                 heard(j, tab.toUtf8().constData());
              }
          }},
         {"the Notch page's time zone picker, opened and a zone chosen by a reader's presses",
@@ -783,8 +771,7 @@ TEST(Accessibility, KeyboardOnly)
         {"the Eyes switch below Home's fold off screen to a reader until Tab brings it into sight, with its ring",
          [&](Journey &j) {
              const QString eyes = "Watch for eye strain";
-             const QStringList below = statesOf(j, eyes);
-             EXPECT_TRUE(below.contains("visible") && !below.contains("showing")) << below.join(' ').toStdString();
+             EXPECT_EQ(screenReader(j, {"read", eyes}), QStringList{}) << "read as shown below the fold";
              ASSERT_TRUE(tabTo(j, j.panel(), "QQuickSwitch"));
              EXPECT_TRUE(ringed(j.focused()));
              EXPECT_TRUE(j.waitFor([&] { return statesOf(j, eyes).contains("showing"); }, 5000, "the switch in sight"));

@@ -205,10 +205,8 @@ private:
 //   line as empty;
 // - offsets a reader moves the caret or a selection to, or asks the place
 //   of, are kept within the text before the bridge has them.
-// These are answered here from the field's text as it is at the question.
-// So are the states of a control only scrolled out of sight, which the
-// bridge says as those of a hidden one. Every other question goes on to the
-// bridge.
+// These are answered here from the field's text as it is at the question;
+// every other question goes on to the bridge.
 class TextAnswers : public QDBusVirtualObject
 {
 public:
@@ -224,13 +222,6 @@ public:
         }
         QAccessibleTextInterface *text = field && field->isValid() ? field->textInterface() : nullptr;
         QDBusMessage asked = message;
-        if (message.interface() == QLatin1String("org.a11y.atspi.Accessible") && message.member() == QLatin1String("GetState")) {
-            bool numbered = false;
-            const auto id = QAccessible::Id(message.path().section(u'/', -1).toUInt(&numbered));
-            if (QAccessibleInterface *item = numbered ? QAccessible::accessibleInterface(id) : nullptr;
-                item && item->isValid() && item->state().offscreen && !item->state().invisible)
-                return connection.send(message.createReply(QVariant::fromValue(outOfSight(item))));
-        }
         if (text) {
             if (const std::optional<QList<QVariant>> reply = answer(field, text, asked))
                 return connection.send(message.createReply(*reply));
@@ -239,40 +230,6 @@ public:
     }
 
 private:
-    // The states of an item only scrolled out of sight, as the bridge says
-    // them but for one: the bridge says neither "visible" nor "showing" of
-    // it, as of one hidden, and a reader walking the window's controls
-    // passes it by. It is visible, only not showing: a reader reaches it
-    // and the view scrolls it into sight as it takes the keys.
-    static QList<uint> outOfSight(QAccessibleInterface *item)
-    {
-        // The AT-SPI states by their numbers.
-        enum : int {
-            active = 1, busy = 3, checked = 4, collapsed = 5, editable = 7, enabled = 8, expandable = 9,
-            expanded = 10, focusable = 11, focused = 12, modal = 16, multiLine = 17, multiSelectable = 18,
-            pressed = 20, resizable = 21, selectable = 22, selected = 23, sensitive = 24, transient = 28,
-            visible = 30, managesDescendants = 31, indeterminate = 32, animated = 35, isDefault = 39,
-            visited = 40, readOnly = 43,
-        };
-        const QAccessible::State st = item->state();
-        const QAccessible::Role role = item->role();
-        quint64 bits = 0;
-        const auto set = [&bits](bool on, int state) { bits |= quint64(on) << state; };
-        set(st.active, active), set(st.editable, editable), set(!st.disabled, enabled), set(!st.disabled, sensitive);
-        set(st.selected, selected), set(st.focused, focused), set(st.pressed, pressed), set(st.checked, checked);
-        set(st.checkStateMixed, indeterminate), set(st.readOnly, readOnly), set(st.defaultButton, isDefault);
-        set(st.expandable, expandable), set(st.expanded, expanded), set(st.collapsed, collapsed), set(st.busy, busy);
-        set(st.marqueed || st.animated, animated), set(st.sizeable, resizable), set(st.focusable, focusable);
-        set(st.selectable || st.extSelectable, selectable), set(st.traversed, visited);
-        set(st.multiSelectable, multiSelectable), set(st.modal, modal), set(st.multiLine, multiLine);
-        set(true, visible);
-        // As the bridge has them: a table's cells and a list's or tree's
-        // rows are not kept by a reader.
-        set(item->tableInterface() != nullptr, managesDescendants);
-        set(role == QAccessible::TreeItem || role == QAccessible::ListItem, transient);
-        return {uint(bits & 0xFFFFFFFF), uint(bits >> 32)};
-    }
-
     // The answer, or none for the bridge to give (to the message as kept).
     static std::optional<QList<QVariant>> answer(QAccessibleInterface *field, QAccessibleTextInterface *text,
                                                  QDBusMessage &message)
@@ -391,7 +348,6 @@ void AccessibilityBusFollower::answerText()
     if (!answers || !spi || dynamic_cast<TextAnswers *>(answers) || !bus.isConnected())
         return;
     qDBusRegisterMetaType<QMap<QString, QString>>();
-    qDBusRegisterMetaType<QList<uint>>();
     auto *front = new TextAnswers(answers, spi);
     bus.unregisterObject(accessiblePath);
     if (!bus.registerVirtualObject(accessiblePath, front, QDBusConnection::SubPath)) {

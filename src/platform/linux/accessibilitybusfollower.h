@@ -17,9 +17,7 @@ namespace platform {
 // the pieces of a text field's text (the word or line at the caret, the
 // text between two offsets) gets them from the field's text at once, for
 // any field and any offset; Qt's bridge alone either does not give them or
-// can loop for good working them out. A control only scrolled out of
-// sight is visible to a reader, only not showing, where the bridge alone
-// would say it hidden. Nothing waits for the bus.
+// can loop for good working them out. Nothing waits for the bus.
 class AccessibilityBusFollower : public QObject
 {
     Q_OBJECT
