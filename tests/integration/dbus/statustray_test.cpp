@@ -335,11 +335,14 @@ TEST_F(StatusTrayTest, WithoutAWatcherTheIconSitsInTheXTrayAndItsMenuWorks)
         }, 20000);
         return seen;
     };
+    // Only a click the icon never heard is made again: one that opened a
+    // menu a busy server has yet to show would close it.
     const auto openMenu = [&] {
         for (int attempt = 0; attempt < 3; ++attempt) {
+            const qsizetype before = opening.count();
             click(settledIcon());
-            if (waitUntil([&] { return tray.menuWindow() && tray.menuWindow()->isExposed(); }, 8000))
-                return true;
+            if (waitUntil([&] { return opening.count() > before; }, 8000))
+                return waitUntil([&] { return tray.menuWindow() && tray.menuWindow()->isExposed(); });
         }
         return false;
     };
