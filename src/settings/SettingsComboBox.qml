@@ -21,6 +21,10 @@ ComboBox {
     AccessibleState.expanded: popup.visible
     textRole: "text"
     valueRole: "value"
+    // A reader says the choice made in the list as it shuts, but not one
+    // made by an arrow on the shut box: that one is said here.
+    Announcer { id: news }
+    onActivated: if (!popup.visible) news.say(Accessible.name)
     font.pixelSize: IslandStyle.fontCallout
     implicitHeight: IslandStyle.fontCallout * 2 + IslandStyle.spacingTiny
 

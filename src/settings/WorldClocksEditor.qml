@@ -69,13 +69,7 @@ ColumnLayout {
                 label: city.label.length > 0 ? qsTr("Time zone of %1").arg(city.label) : qsTr("Time zone")
                 model: SettingsTimeZones.worldClockOptions(city.timeZone)
                 currentIndex: city.zoneIndex
-                onActivated: index => {
-                    root.editor.setTimeZone(city.cityId, SettingsTimeZones.worldClockValue(city.timeZone, index))
-                    // A reader says the choice made in the list as it shuts;
-                    // one made by an arrow on the shut box, not.
-                    if (!popup.visible)
-                        news.say(qsTr("%1, %2").arg(city.label).arg(displayText))
-                }
+                onActivated: index => root.editor.setTimeZone(city.cityId, SettingsTimeZones.worldClockValue(city.timeZone, index))
             }
             SettingsPressable {
                 objectName: "remove-" + city.cityId

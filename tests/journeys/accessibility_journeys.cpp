@@ -1051,6 +1051,13 @@ TEST(Accessibility, SettingsByKeysHeardByOrca)
              ASSERT_TRUE(j.waitFor([&] { return picker->property("currentIndex").toInt() == current + 3; }, 3000,
                                    "the zone chosen"));
              EXPECT_TRUE(orca.says("^Time zone, " + rowText(current + 3))) << orca.heard();
+             // Down on the shut box makes the next choice, heard too.
+             const QString chosen = picker->property("displayText").toString();
+             j.hands().key("Down");
+             ASSERT_TRUE(j.waitFor([&] { return picker->property("displayText").toString() != chosen; }, 3000,
+                                   "the next zone chosen on the shut box"));
+             const QString zone = QRegularExpression::escape(picker->property("displayText").toString());
+             EXPECT_TRUE(orca.says("^(notification )?Time zone, " + zone)) << orca.heard();
          }},
         {"the first world clock's city field on the Modules page reached by Tab, heard with its city, and the "
          "character Left moves onto heard", [&](Journey &j) {
