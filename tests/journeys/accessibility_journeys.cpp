@@ -839,6 +839,10 @@ TEST(Accessibility, KeyboardOnly)
              EXPECT_EQ(table->player().bank, 500);
              Speech orca(j);
              EXPECT_TRUE(orca.says("^Deal \\$\\d+ push button")) << orca.heard();
+             // A hand settled at the deal (a dealer's blackjack) moves the
+             // keys to Next hand as the cards are said: Orca, which puts a
+             // focus before the lines queued, says the button first.
+             Speech dealt(j);
              j.hands().key("Return");
              ASSERT_TRUE(j.waitFor([&] { return gamePhase(j) != "betting"; }, 3000, "a deal"));
              EXPECT_TRUE(orca.says("You draw .+ and .+, \\d+")) << orca.heard();
@@ -848,7 +852,7 @@ TEST(Accessibility, KeyboardOnly)
              ASSERT_TRUE(j.waitFor([&] { return gamePhase(j) == "settle"; }, 8000, "the result"));
              EXPECT_TRUE(j.waitFor([&] { return orca.lines().filter("notification " + table->message()).size(); }, 9000))
                  << orca.heard();
-             EXPECT_TRUE(orca.says("^Next hand push button")) << orca.heard();
+             EXPECT_TRUE(dealt.says("^Next hand push button")) << dealt.heard();
              j.hands().key("Return");
              EXPECT_TRUE(j.waitFor([&] { return gamePhase(j) == "betting"; }, 3000, "the next hand"));
              j.hands().key("Escape");

@@ -342,12 +342,29 @@ TEST_F(RealCamera, CtrlQWithTheMirrorOpenEndsTheProgramAndItsCameraAtOnce)
         return n > 1000;
     };
     // The Mirror's icon, the strip's only one, left of the settings and edit
-    // buttons; clicked again should Home, still settling, have let it pass.
+    // buttons, clicked once Home is at rest (two looks at it a moment apart
+    // the same): while it settles the settings button passes under the
+    // pointer. Clicked again only should the click have gone by unseen: once
+    // the camera starts, a second click stops it. Its first start on a fresh
+    // profile builds the media registry, long on a busy machine.
     x.run("xdotool", {"mousemove", "884", "38"});
+    QImage look;
+    ASSERT_TRUE(Patience::until([&] {
+        const QImage now = x.screenshot().copy(756 - 214, 0, 428, 80);
+        return std::exchange(look, now) == now;
+    }, 30000)) << "Home at rest";
+    const auto streaming = [&] {
+        const QList<qint64> found = cameraHelpers(app->processId());
+        return std::any_of(found.begin(), found.end(), [](qint64 pid) {
+            QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+            return cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().split('\0').contains("stream");
+        });
+    };
     ASSERT_TRUE(Patience::until([&] {
         x.run("xdotool", {"click", "1"});
-        return Patience::until(colourful, 10000);
-    }, 30000)) << "the picture on the screen";
+        return Patience::until(streaming, 5000);
+    }, 30000)) << "the camera started";
+    ASSERT_TRUE(Patience::until(colourful, 60000)) << "the picture on the screen";
     const QList<qint64> helpers = cameraHelpers(app->processId());
     ASSERT_EQ(helpers.size(), 1);
 
