@@ -11,3 +11,16 @@ bool publish(Object *object, T &field, U &&value, void (Object::*changed)())
     (object->*changed)();
     return true;
 }
+
+// A status line: published as above; shown again with the same words, it
+// raises a count of its own instead, by which a screen reader's user hears
+// the answer to a second try as the first.
+template<typename Object, typename T, typename U>
+void publishStatus(Object *object, T &field, U &&value, int &repeats, void (Object::*changed)(),
+                   void (Object::*repeated)())
+{
+    if (!publish(object, field, std::forward<U>(value), changed) && field != T{}) {
+        ++repeats;
+        (object->*repeated)();
+    }
+}

@@ -12,7 +12,7 @@ ModuleCard {
     readonly property bool youtube: engine.kind === Tools.MediaKind.youtube
 
     // How the download starts, fails or ends, said as it shows.
-    Announcer { follows: root.engine.status }
+    Announcer { follows: root.engine.status; again: root.engine.statusRepeats }
 
     Column {
         width: parent.width

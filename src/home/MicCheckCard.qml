@@ -14,7 +14,10 @@ ModuleCard {
     accent: amber
 
     // What the tone and the take do is said as it shows.
-    Announcer { follows: root.engine ? root.engine.status : "" }
+    Announcer {
+        follows: root.engine ? root.engine.status : ""
+        again: root.engine ? root.engine.statusRepeats : 0
+    }
 
     Column {
         width: parent.width

@@ -20,7 +20,7 @@ ModuleCard {
     }
 
     // Why an action did nothing, and the password it made, said as they show.
-    Announcer { follows: root.model.shortcutProblem }
+    Announcer { follows: root.model.shortcutProblem; again: root.model.shortcutProblemRepeats }
     Announcer { follows: root.model.generatedPassword }
 
     Column {

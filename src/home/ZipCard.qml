@@ -14,7 +14,10 @@ ModuleCard {
     accent: mint
 
     // What the zipping does and how it ends, said as it shows.
-    Announcer { follows: root.engine ? root.engine.status : "" }
+    Announcer {
+        follows: root.engine ? root.engine.status : ""
+        again: root.engine ? root.engine.statusRepeats : 0
+    }
 
     Column {
         width: parent.width

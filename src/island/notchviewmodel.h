@@ -181,6 +181,8 @@ class NotchViewModel : public QObject {
     Q_PROPERTY(QVariant nextReminder READ nextReminderValue NOTIFY nextReminderChanged)
     Q_PROPERTY(QString generatedPassword READ generatedPassword WRITE setGeneratedPassword NOTIFY generatedPasswordChanged)
     Q_PROPERTY(QString shortcutProblem READ shortcutProblem NOTIFY shortcutProblemChanged)
+    // Raised as the same problem is met again.
+    Q_PROPERTY(int shortcutProblemRepeats READ shortcutProblemRepeats NOTIFY shortcutProblemRepeatsChanged)
     Q_PROPERTY(QVariant ambient READ ambientValue NOTIFY ambientChanged)
     Q_PROPERTY(QVariant hud READ hudValue NOTIFY hudChanged)
     Q_PROPERTY(QList<BluetoothDeviceInfo> bluetoothDevices READ bluetoothDevices NOTIFY bluetoothDevicesChanged)
@@ -290,6 +292,7 @@ public:
     QString generatedPassword() const { return m_generatedPassword; }
     // Why the last quick action's application did not open; empty when it did.
     QString shortcutProblem() const { return m_shortcutProblem; }
+    int shortcutProblemRepeats() const { return m_shortcutProblemRepeats; }
     void setGeneratedPassword(const QString &value);
     const std::optional<AmbientPulse> &ambient() const { return m_ambient; }
     const std::optional<SystemHUDPulse> &hud() const { return m_hud; }
@@ -511,6 +514,7 @@ signals:
     void nextReminderChanged();
     void generatedPasswordChanged();
     void shortcutProblemChanged();
+    void shortcutProblemRepeatsChanged();
     void ambientChanged();
     void hudChanged();
     void bluetoothDevicesChanged();
@@ -633,6 +637,7 @@ private:
     std::optional<NextEvent> m_nextReminder;
     QString m_generatedPassword;
     QString m_shortcutProblem;
+    int m_shortcutProblemRepeats = 0;
     std::optional<AmbientPulse> m_ambient;
     std::optional<SystemHUDPulse> m_hud;
     QList<BluetoothDeviceInfo> m_bluetoothDevices;

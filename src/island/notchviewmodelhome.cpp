@@ -1,5 +1,6 @@
 #include "island/notchviewmodel.h"
 
+#include "core/publish.h"
 #include "platform/clipboard.h"
 #include "services/clipboardstore.h"
 #include "services/systemactions.h"
@@ -20,7 +21,8 @@ void NotchViewModel::openShortcutApp(const QString &bundleIdentifier)
     if (!openApp(bundleIdentifier, m_env.platform.appLauncher))
         problem = bundleIdentifier == QLatin1String("com.apple.finder") ? QStringLiteral("No file manager found")
                                                                          : QStringLiteral("No web browser found");
-    assign(m_shortcutProblem, problem, &NotchViewModel::shortcutProblemChanged);
+    publishStatus(this, m_shortcutProblem, problem, m_shortcutProblemRepeats, &NotchViewModel::shortcutProblemChanged,
+                  &NotchViewModel::shortcutProblemRepeatsChanged);
 }
 
 void NotchViewModel::generatePasswordToClipboard()

@@ -28,6 +28,10 @@ Item {
             say(follows)
         followed = follows
     }
+    // A count its owner raises as the line it follows is shown again with
+    // the same words: that is said again, as the answer to another try.
+    property int again
+    onAgainChanged: if (following) say(follows)
     Component.onCompleted: {
         followed = follows
         following = true

@@ -30,6 +30,7 @@ Item {
         name: qsTr("Voice memos")
         line: root.statusLine
         follows: root.engine.recording ? root.takeLine : root.statusLine
+        again: root.engine.statusRepeats
     }
     RowKeys { id: rowKeys; rows: list }
 

@@ -616,7 +616,8 @@ void VoiceMemoEngine::setLevel(float level)
 
 void VoiceMemoEngine::setStatus(const QString &status)
 {
-    publish(this, m_status, status, &VoiceMemoEngine::statusChanged);
+    publishStatus(this, m_status, status, m_statusRepeats, &VoiceMemoEngine::statusChanged,
+                  &VoiceMemoEngine::statusRepeatsChanged);
 }
 
 void VoiceMemoEngine::setExportingID(const QString &id)

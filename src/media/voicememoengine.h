@@ -89,6 +89,8 @@ class VoiceMemoEngine : public QObject {
     Q_PROPERTY(double elapsed READ elapsed NOTIFY elapsedChanged)
     Q_PROPERTY(float level READ level NOTIFY levelChanged)
     Q_PROPERTY(QString status READ status NOTIFY statusChanged)
+    // Raised as the status is shown again with the same words.
+    Q_PROPERTY(int statusRepeats READ statusRepeats NOTIFY statusRepeatsChanged)
     Q_PROPERTY(QString exportingID READ exportingID NOTIFY exportingIDChanged)
     Q_PROPERTY(QString expandedID READ expandedID WRITE setExpandedID NOTIFY expandedIDChanged)
 public:
@@ -154,6 +156,7 @@ public:
     double elapsed() const { return m_elapsed; }
     float level() const { return m_level; }
     QString status() const { return m_status; }
+    int statusRepeats() const { return m_statusRepeats; }
     QString exportingID() const { return m_exportingID; }
     QString expandedID() const { return m_expandedID; }
     void setExpandedID(const QString &id);
@@ -173,6 +176,7 @@ signals:
     void elapsedChanged();
     void levelChanged();
     void statusChanged();
+    void statusRepeatsChanged();
     void exportingIDChanged();
     void expandedIDChanged();
 
@@ -249,6 +253,7 @@ private:
     double m_elapsed = 0;
     float m_level = 0;
     QString m_status = StatusIdle;
+    int m_statusRepeats = 0;
     bool m_metaSaved = true;
     QString m_exportingID;
     QString m_expandedID;

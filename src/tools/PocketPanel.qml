@@ -26,7 +26,7 @@ Item {
     readonly property string subtitle: ToolViews.pocketSubtitle(root.count, root.store.unsaved, root.store.loaded)
     PanelOpening { panel: root; name: qsTr("Pocket"); line: root.subtitle; follows: root.subtitle }
     Announcer { follows: root.store.activity }
-    Announcer { follows: root.store.lastError }
+    Announcer { follows: root.store.lastError; again: root.store.lastErrorRepeats }
     RowKeys { id: rowKeys; rows: list }
 
     ColumnLayout {

@@ -40,6 +40,7 @@ Item {
         line: root.statusLine
         first: input
         follows: root.statusLine === root.engine.pairLabel && !root.engine.busy ? root.engine.output : root.statusLine
+        again: root.engine.statusRepeats
     }
 
     HoverHandler {

@@ -3,6 +3,7 @@
 #include "core/executor.h"
 #include "core/logging.h"
 #include "core/partfile.h"
+#include "core/publish.h"
 #include "platform/processrunner.h"
 
 #include <QCoreApplication>
@@ -405,10 +406,8 @@ void MediaDownloadEngine::stop()
 
 void MediaDownloadEngine::setStatus(const QString &status)
 {
-    if (m_status != status) {
-        m_status = status;
-        emit statusChanged();
-    }
+    publishStatus(this, m_status, status, m_statusRepeats, &MediaDownloadEngine::statusChanged,
+                  &MediaDownloadEngine::statusRepeatsChanged);
 }
 
 void MediaDownloadEngine::setRunning(bool running)

@@ -35,6 +35,8 @@ class MediaDownloadEngine : public QObject {
     Q_PROPERTY(QVariantList formats READ formatList CONSTANT)
     Q_PROPERTY(QString urlText READ urlText WRITE setUrlText NOTIFY urlTextChanged)
     Q_PROPERTY(QString status READ status NOTIFY statusChanged)
+    // Raised as the status is shown again with the same words.
+    Q_PROPERTY(int statusRepeats READ statusRepeats NOTIFY statusRepeatsChanged)
     Q_PROPERTY(bool running READ running NOTIFY runningChanged)
 public:
     using Kind = Tools::MediaKind;
@@ -50,6 +52,7 @@ public:
     QString urlText() const { return m_urlText; }
     void setUrlText(const QString &text);
     QString status() const { return m_status; }
+    int statusRepeats() const { return m_statusRepeats; }
     bool running() const { return m_running; }
 
     static QString note(Kind kind);
@@ -88,6 +91,7 @@ public:
 signals:
     void urlTextChanged();
     void statusChanged();
+    void statusRepeatsChanged();
     void runningChanged();
 
 private:
@@ -113,5 +117,6 @@ private:
     int m_lastId = 0;
     QString m_urlText;
     QString m_status;
+    int m_statusRepeats = 0;
     bool m_running = false;
 };

@@ -1,5 +1,6 @@
 #include "tools/miccheckengine.h"
 
+#include "core/publish.h"
 #include "platform/audiorecorder.h"
 #include "tools/toolfolders.h"
 
@@ -152,10 +153,8 @@ void MicCheckEngine::playBack()
 
 void MicCheckEngine::setStatus(const QString &status)
 {
-    if (m_status != status) {
-        m_status = status;
-        emit statusChanged();
-    }
+    publishStatus(this, m_status, status, m_statusRepeats, &MicCheckEngine::statusChanged,
+                  &MicCheckEngine::statusRepeatsChanged);
 }
 
 void MicCheckEngine::setLevel(float level)

@@ -20,6 +20,8 @@ class MicCheckEngine : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("The mic check card's engine comes from the application")
     Q_PROPERTY(QString status READ status NOTIFY statusChanged)
+    // Raised as the status is shown again with the same words.
+    Q_PROPERTY(int statusRepeats READ statusRepeats NOTIFY statusRepeatsChanged)
     Q_PROPERTY(float level READ level NOTIFY levelChanged)
     Q_PROPERTY(bool recording READ recording NOTIFY recordingChanged)
 public:
@@ -41,6 +43,7 @@ public:
     static QString defaultTakePath();
 
     QString status() const { return m_status; }
+    int statusRepeats() const { return m_statusRepeats; }
     float level() const { return m_level; }
     bool recording() const { return m_recording; }
     // A take is being started (the permission answer is still out).
@@ -54,6 +57,7 @@ public:
 
 signals:
     void statusChanged();
+    void statusRepeatsChanged();
     void levelChanged();
     void recordingChanged();
 
@@ -75,6 +79,7 @@ private:
     Scheduler *m_scheduler;
     QString m_takePath;
     QString m_status = QStringLiteral("Play a tone, or record a second and hear it back");
+    int m_statusRepeats = 0;
     float m_level = 0;
     bool m_recording = false;
     bool m_starting = false;

@@ -3,6 +3,7 @@
 #include "core/atomicfile.h"
 #include "core/clock.h"
 #include "core/executor.h"
+#include "core/publish.h"
 #include "core/storedfile.h"
 #include "core/userdefaults.h"
 #include "platform/clipboard.h"
@@ -1333,8 +1334,6 @@ void PocketStore::setUnsaved(bool unsaved)
 
 void PocketStore::setLastError(const std::optional<QString> &error)
 {
-    if (m_lastError != error) {
-        m_lastError = error;
-        emit lastErrorChanged();
-    }
+    publishStatus(this, m_lastError, error, m_lastErrorRepeats, &PocketStore::lastErrorChanged,
+                  &PocketStore::lastErrorRepeatsChanged);
 }

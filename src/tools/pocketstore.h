@@ -113,6 +113,8 @@ class PocketStore : public QObject {
     QML_UNCREATABLE("The island owns the pocket")
     Q_PROPERTY(PocketItemModel *items READ model CONSTANT)
     Q_PROPERTY(QString lastError READ lastErrorText NOTIFY lastErrorChanged)
+    // Raised as the same error is met again.
+    Q_PROPERTY(int lastErrorRepeats READ lastErrorRepeats NOTIFY lastErrorRepeatsChanged)
     Q_PROPERTY(QString folder READ folder CONSTANT)
     // The last change of the list could not be saved.
     Q_PROPERTY(bool unsaved READ unsaved NOTIFY unsavedChanged)
@@ -145,6 +147,7 @@ public:
     PocketItemModel *model() { return &m_model; }
     std::optional<QString> lastError() const { return m_lastError; }
     QString lastErrorText() const { return m_lastError.value_or(QString()); }
+    int lastErrorRepeats() const { return m_lastErrorRepeats; }
     QString folder() const { return m_folder; }
     double lastIngest() const { return m_lastIngest; }
     bool unsaved() const { return m_unsaved; }
@@ -194,6 +197,7 @@ public:
 signals:
     void itemsChanged();
     void lastErrorChanged();
+    void lastErrorRepeatsChanged();
     void unsavedChanged();
     void activityChanged();
     void loadedChanged();
@@ -241,6 +245,7 @@ private:
     Executor *m_executor;
     PocketItemModel m_model;
     std::optional<QString> m_lastError;
+    int m_lastErrorRepeats = 0;
     double m_lastIngest = 0;
     bool m_holdWaiting = false;
     bool m_unsaved = false;

@@ -1,6 +1,7 @@
 #include "tools/translatorengine.h"
-#include "core/nocookies.h"
 
+#include "core/nocookies.h"
+#include "core/publish.h"
 #include "platform/clipboard.h"
 
 #include <QJsonArray>
@@ -262,10 +263,8 @@ void TranslatorEngine::setDetected(const QString &detected)
 
 void TranslatorEngine::setStatus(const QString &status)
 {
-    if (m_status != status) {
-        m_status = status;
-        emit statusChanged();
-    }
+    publishStatus(this, m_status, status, m_statusRepeats, &TranslatorEngine::statusChanged,
+                  &TranslatorEngine::statusRepeatsChanged);
 }
 
 void TranslatorEngine::setBusy(bool busy)

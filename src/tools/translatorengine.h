@@ -38,6 +38,8 @@ class TranslatorEngine : public QObject {
     Q_PROPERTY(QString target READ target WRITE setTarget NOTIFY targetChanged)
     Q_PROPERTY(QString detected READ detected NOTIFY detectedChanged)
     Q_PROPERTY(QString status READ status NOTIFY statusChanged)
+    // Raised as the status is shown again with the same words.
+    Q_PROPERTY(int statusRepeats READ statusRepeats NOTIFY statusRepeatsChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
     Q_PROPERTY(bool canTranslate READ canTranslate NOTIFY canTranslateChanged)
     Q_PROPERTY(QString sourceLabel READ sourceLabel NOTIFY labelsChanged)
@@ -61,6 +63,7 @@ public:
     void setTarget(const QString &target);
     QString detected() const { return m_detected; }
     QString status() const { return m_status; }
+    int statusRepeats() const { return m_statusRepeats; }
     bool busy() const { return m_busy; }
 
     bool canTranslate() const;
@@ -89,6 +92,7 @@ signals:
     void targetChanged();
     void detectedChanged();
     void statusChanged();
+    void statusRepeatsChanged();
     void busyChanged();
     void canTranslateChanged();
     void labelsChanged();
@@ -108,6 +112,7 @@ private:
     QString m_target = QStringLiteral("es");
     QString m_detected;
     QString m_status = QStringLiteral("Google Translate");
+    int m_statusRepeats = 0;
     bool m_busy = false;
     // Only the reply to the latest request is applied.
     quint64 m_latestRequest = 0;

@@ -1,6 +1,7 @@
 #include "tools/zipengine.h"
 
 #include "core/clock.h"
+#include "core/publish.h"
 #include "platform/filepicker.h"
 #include "platform/zipper.h"
 
@@ -138,10 +139,8 @@ void ZipEngine::pick()
 
 void ZipEngine::setStatus(const QString &status)
 {
-    if (m_status != status) {
-        m_status = status;
-        emit statusChanged();
-    }
+    publishStatus(this, m_status, status, m_statusRepeats, &ZipEngine::statusChanged,
+                  &ZipEngine::statusRepeatsChanged);
 }
 
 void ZipEngine::setRunning(bool running)

@@ -26,6 +26,8 @@ class ZipEngine : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("The zip card's engine comes from the application")
     Q_PROPERTY(QString status READ status NOTIFY statusChanged)
+    // Raised as the status is shown again with the same words.
+    Q_PROPERTY(int statusRepeats READ statusRepeats NOTIFY statusRepeatsChanged)
     Q_PROPERTY(bool running READ running NOTIFY runningChanged)
 public:
     ZipEngine(platform::IZipper *zipper, platform::IFilePicker *picker, const Clock *clock,
@@ -33,6 +35,7 @@ public:
               QObject *parent = nullptr);
 
     QString status() const { return m_status; }
+    int statusRepeats() const { return m_statusRepeats; }
     bool running() const { return m_running; }
 
     // Zips the local files among urls, in their order.
@@ -60,6 +63,7 @@ public:
 
 signals:
     void statusChanged();
+    void statusRepeatsChanged();
     void runningChanged();
 
 private:
@@ -76,6 +80,7 @@ private:
     QString m_folder;
     QLocale m_locale;
     QString m_status = QStringLiteral("Drop files to zip, or pick them");
+    int m_statusRepeats = 0;
     bool m_running = false;
     int m_runs = 0;
     int m_picks = 0; // dialogs open for this engine

@@ -1148,6 +1148,12 @@ TEST(Accessibility, EveryToolHeardByOrca)
              j.hands().key("Return");
              hears("No such file or folder: /nowhere");
              EXPECT_TRUE(j.closeDialogs());
+             // The same answer to another try is said again.
+             for (int twice = 0; twice < 2; ++twice) {
+                 press(j, "Save");
+                 press(j, "MP3");
+                 hears("Paste a link first");
+             }
          }},
         {"the calculator's opening and a result typed", [&](Journey &j) {
              ASSERT_TRUE(j.openFromStrip("Calculator"));

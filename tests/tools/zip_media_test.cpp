@@ -284,8 +284,10 @@ TEST_F(MediaDownloadEngineTest, ChecksTheFieldTheLinkAndTheToolsInOrder)
     tools.tools["yt-dlp"] = "/usr/bin/yt-dlp";
     engine->start(Format::mp3);
     EXPECT_EQ(engine->status(), "Install ffmpeg too (apt install ffmpeg)");
+    EXPECT_EQ(engine->statusRepeats(), 0);
     engine->start(Format::mov);
     EXPECT_EQ(engine->status(), "Install ffmpeg too (apt install ffmpeg)");
+    EXPECT_EQ(engine->statusRepeats(), 1) << "the same words again";
     EXPECT_TRUE(runner.runs.isEmpty());
     EXPECT_FALSE(engine->running());
 
