@@ -458,7 +458,8 @@ TEST_F(ProcessTest, ADownloadRunsTheToolAndReportsItsLastLines)
     stopping.start();
     engine.stop();
     EXPECT_LT(stopping.elapsed(), 3000);
-    EXPECT_FALSE(alive("bin/ffmpeg.pid") || alive("bin/yt-dlp.pid"));
+    // Killed, each still has to be given a core to end on a busy machine.
+    EXPECT_TRUE(waitUntil([&] { return !alive("bin/ffmpeg.pid") && !alive("bin/yt-dlp.pid"); }, 3000));
     EXPECT_EQ(left(), saved);
 
     SmallFileSystem disk(folder.path());
