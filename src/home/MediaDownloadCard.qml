@@ -75,6 +75,8 @@ ModuleCard {
                 IslandMenu {
                     id: menu
                     objectName: "saveMenu"
+                    opener: save
+                    title: qsTr("Save")
                     MenuSeparator {}
                     IslandMenuItem { text: qsTr("How it works"); onTriggered: root.home.openHelpPage() }
                     // The formats go in ahead of the divider once the menu

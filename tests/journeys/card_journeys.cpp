@@ -68,6 +68,20 @@ TEST(MediaDownloadCard, TypedLinkAndTheSaveMenu)
          }},
         {"close the menu with a click on the field", [](Journey &j) { j.click(field(j, "Paste a YouTube link")); },
          [](Journey &j) { EXPECT_TRUE(menuTexts(j).isEmpty()); }},
+        {"Tab to Save and Return: the menu opens with the keys on its first entry, and Escape gives them back",
+         [](Journey &j) {
+             for (int i = 0; i < 5 && j.focused()->property("label").toString() != "Save"; ++i)
+                 j.tab();
+             ASSERT_EQ(j.focused()->property("label").toString(), "Save");
+             j.hands().key("Return");
+             QQuickItem *entry = nullptr;
+             ASSERT_TRUE(j.waitFor([&] { return (entry = j.focused()) && entry->inherits("QQuickMenuItem"); },
+                                   5000, "the keys on the menu's entry"));
+             EXPECT_EQ(entry->property("text").toString(), "MP4");
+             j.hands().key("Escape");
+             EXPECT_TRUE(j.waitFor([&] { return j.focused()->property("label").toString() == "Save"; },
+                                   5000, "the keys back on Save"));
+         }},
         {"close and reopen: the link stays", [&](Journey &j) {
              ASSERT_TRUE(j.collapse());
              ASSERT_TRUE(j.openHome());
