@@ -110,20 +110,8 @@ Item {
             // frame's size, and the bindings below keep it.
             Loader {
                 id: loader
-                // Pages are built off the frame; the header shows at once. A
-                // page still being built as it is left knows so as it
-                // completes, and leaves the keys to the page after it.
+                // Pages are built off the frame; the header shows at once.
                 asynchronous: true
-                // A page that took the keys as it completed, though left
-                // while it was being built, hands them to the arcade now on
-                // show (it would otherwise take them with it as it goes).
-                onLoaded: {
-                    const now = root.currentFrame
-                    if (frame.current || !now || now === frame || !now.view || !now.view.arrive)
-                        return
-                    if (item && item.activeFocus)
-                        now.view.arrive()
-                }
                 Component.onCompleted: {
                     if (frame.page === GameViews.hubPage)
                         sourceComponent = hubPage
@@ -199,6 +187,36 @@ Item {
         hub.announced = true
     }
     Announcer { id: news; shown: root.live }
+
+    // The keys never stay with a page on its way out, nor on nothing once
+    // it has gone: a page still being built as it was left takes them as it
+    // completes, and one that held them takes them along as it is dropped.
+    // Back on the arcade, they go to its card. (A window that is not the
+    // active one holds no keys; its own are given back as it turns active.)
+    function keepKeys() {
+        const w = root.Window.window
+        const now = root.currentFrame
+        if (w && w.active && root.live && now && now.view && now.view.arrive && keysOnNothing(w.activeFocusItem))
+            now.view.arrive()
+    }
+    // Whether the keys are held by nothing a user can reach: by a page on
+    // its way out, by nothing at all, or only by what holds the panel.
+    function keysOnNothing(holder) {
+        for (let p = holder; p; p = p.parent) {
+            if (p.parent === pageArea)
+                return !p.current
+            if (p === root)
+                return false
+        }
+        for (let p = root; p; p = p.parent)
+            if (p === holder)
+                return true
+        return !holder
+    }
+    Connections {
+        target: root.live ? root.Window.window : null
+        function onActiveFocusItemChanged() { Qt.callLater(root.keepKeys) }
+    }
     onPageChanged: showPage()
     Component.onCompleted: showPage()
 

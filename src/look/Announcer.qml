@@ -46,7 +46,7 @@ Item {
 
     // A reader passes over a notification wholly transparent: a line said
     // while the view is still to fade in waits for its first frame in sight.
-    property var waiting: []
+    property list<string> waiting
     function inSight() {
         for (let p = root; p; p = p.parent)
             if (p.opacity <= 0)
@@ -58,7 +58,7 @@ Item {
         function onAfterAnimating() {
             if (!root.inSight())
                 return
-            const lines = root.waiting
+            const lines = Array.from(root.waiting)
             root.waiting = []
             for (const line of lines)
                 root.say(line)
@@ -70,7 +70,9 @@ Item {
         if (text.length === 0 || !slot || !shown)
             return
         if (!inSight()) {
-            waiting = waiting.concat([text])
+            const lines = Array.from(waiting)
+            lines.push(text)
+            waiting = lines
             return
         }
         next = (next + 1) % slots.count

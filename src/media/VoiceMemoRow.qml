@@ -15,8 +15,14 @@ Rectangle {
     readonly property bool expanded: engine.expandedID === memo.file
     readonly property bool exporting: engine.exportingID === memo.file
     readonly property color coral: IslandPalette.accent(IslandPalette.coral)
+    // To a screen reader the row is the recording: its detail read after
+    // its name, and pressed it opens or closes as a click on its texts does.
     Accessible.role: Accessible.ListItem
     Accessible.name: title
+    Accessible.description: MediaText.memoDetailLine(memo, expanded, now)
+    AccessibleState.expandable: true
+    AccessibleState.expanded: expanded
+    Accessible.onPressAction: engine.toggleExpanded(memo)
     readonly property color gold: IslandPalette.accent(IslandPalette.yellow)
     // Its buttons name it to a screen reader.
     readonly property string title: MediaText.memoName(memo)
