@@ -124,6 +124,9 @@ void AccessibleState::setNotice(const QString &notice)
 
 // A screen reader hears "expanded" or "collapsed" as it changes: Qt's bridge
 // carries no such state change, so the control holding the keyboard says it.
+// Said once the views have followed, and only if the control still holds the
+// keyboard then: a menu that opens takes the keys to its entries, and the
+// reader hears the menu itself.
 void AccessibleState::tell()
 {
     if (!QAccessible::isActive() || !parent())
@@ -134,8 +137,13 @@ void AccessibleState::tell()
     changed.collapsed = true;
     QAccessibleStateChangeEvent event(parent(), changed);
     QAccessible::updateAccessibility(&event);
-    if (const auto *item = qobject_cast<const QQuickItem *>(parent()); item && item->hasActiveFocus() && m_expandable)
-        AccessibleItems::announce(item, m_expanded ? QStringLiteral("expanded") : QStringLiteral("collapsed"));
+    if (!m_expandable)
+        return;
+    QMetaObject::invokeMethod(this, [this, expanded = m_expanded] {
+        const auto *item = qobject_cast<const QQuickItem *>(parent());
+        if (item && item->hasActiveFocus() && m_expandable && m_expanded == expanded)
+            AccessibleItems::announce(item, expanded ? QStringLiteral("expanded") : QStringLiteral("collapsed"));
+    }, Qt::QueuedConnection);
 }
 
 namespace AccessibleItems {

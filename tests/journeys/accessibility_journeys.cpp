@@ -971,7 +971,7 @@ TEST(Accessibility, SettingsByKeysHeardByOrca)
              ASSERT_TRUE(j.waitFor([&] { return j.island().state() == Island::NotchState::home && j.panel()->isActive(); },
                                    4000, "Home with the keyboard"));
          }},
-        {"Home's Modules menu opened by Return on its button, heard on its first entry, and shut by Escape",
+        {"Home's Modules menu opened by Return on its button, heard on its first entry alone, and shut by Escape",
          [&](Journey &j) {
              ASSERT_TRUE(tabTo(j, j.panel(), "Modules"));
              Speech orca(j);
@@ -980,6 +980,8 @@ TEST(Accessibility, SettingsByKeysHeardByOrca)
              ASSERT_TRUE(j.waitFor([&] { return (entry = j.panel()->activeFocusItem()) && entry->inherits("QQuickMenuItem"); },
                                    5000, "the keys on the menu's entry"));
              EXPECT_TRUE(orca.says("^" + QRegularExpression::escape(entry->property("text").toString()))) << orca.heard();
+             // The menu itself is what opens; the button it left is not said.
+             EXPECT_EQ(orca.lines().filter(QRegularExpression("^(notification )?expanded")), QStringList{});
              j.hands().key("Escape");
              EXPECT_TRUE(j.waitFor([&] { return j.panel()->activeFocusItem()->property("label").toString() == "Modules"; }, 5000,
                                    "the keys back on Modules"));
@@ -1244,9 +1246,16 @@ TEST(Accessibility, KeysStayAsRowsGo)
              EXPECT_TRUE(j.waitFor([&] { return j.focused() && j.focused()->activeFocusOnTab() && ringed(j.focused()); },
                                    3000, "the keys on a control of the panel")) << keysName(j).toStdString();
          }},
-        {"a memo's note left by Tab, with no tab typed", [&](Journey &j) {
+        {"a memo's row opened and closed by a reader's press; its note left by Tab, with no tab typed", [&](Journey &j) {
              press(j, "Home");
              ASSERT_TRUE(j.openFromStrip("Voice memos"));
+             ASSERT_TRUE(j.waitFor([&] { return j.item("VoiceMemoRow"); }, 5000, "the memo's row"));
+             const QString memo = j.item("VoiceMemoRow")->property("title").toString();
+             for (const bool open : {true, false}) {
+                 press(j, memo);
+                 EXPECT_TRUE(j.waitFor([&] { return statesOf(j, memo).contains("expanded") == open; }, 5000,
+                                       open ? "the row open" : "the row closed")) << statesOf(j, memo).join(' ').toStdString();
+             }
              ASSERT_TRUE(tabTo(j, j.panel(), "Show more"));
              j.hands().key("Return");
              ASSERT_TRUE(tabTo(j, j.panel(), "memoNote"));
