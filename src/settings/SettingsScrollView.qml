@@ -28,7 +28,22 @@ ScrollView {
     // reached with Tab or Shift+Tab is in sight before a key can change it.
     // (The window's own focus-change signal is not enough: it comes when
     // the window is activated, not for each Tab.)
+    // Until the user scrolls, it stays in sight while the page around it
+    // takes its new size (a card above it still opening).
+    property Item kept: null
     function bringIntoView(item) {
+        kept = item
+        place(item)
+    }
+    Connections {
+        target: root.contentItem
+        function onContentHeightChanged() {
+            if (root.kept && root.kept.visible)
+                root.place(root.kept)
+        }
+        function onMovementStarted() { root.kept = null }
+    }
+    function place(item) {
         const flick = root.contentItem
         if (!item || !flick || !flick.contentItem)
             return
