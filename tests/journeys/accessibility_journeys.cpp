@@ -1149,6 +1149,12 @@ TEST(Accessibility, EveryToolHeardByOrca)
              j.hands().type("/nowhere");
              j.hands().key("Return");
              hears("No such file or folder: /nowhere");
+             // Its listing of the home folder is a list whose rows read as they show.
+             j.hands().key("Tab");
+             hears("List with \\d+ items");
+             j.hands().type("report");
+             hears("report\\.txt, \\d+ bytes, ");
+             hears("selected\\.");
              EXPECT_TRUE(j.closeDialogs());
              // The same answer to another try is said again.
              for (int twice = 0; twice < 2; ++twice) {

@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QCollator>
 #include <QDateTime>
 #include <QDialog>
@@ -15,13 +16,15 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QLocale>
+#include <QPainter>
 #include <QPushButton>
 #include <QShortcut>
 #include <QStandardItemModel>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QToolButton>
-#include <QTreeView>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -33,6 +36,125 @@
 #include <unistd.h>
 
 namespace platform {
+
+// The dialog's listing of a folder: one row an entry, its icon and name at
+// the left and its size and date in columns at the right under a header,
+// as a table shows them. A screen reader meets a list whose rows are list
+// items, each read as the line shows it (the model's accessible text), with
+// its selected state, which a tree of cells does not give. That state is
+// also each row's description, kept in the model, which a reader says after
+// the row as the keys reach it: a reader hears no other way whether a row
+// the keys move to is chosen. One chosen or let go where it stands
+// (Ctrl+Space) the reader says from the row's state.
+class EntryListView final : public QListView {
+public:
+    enum Column { NameColumn, SizeColumn, ModifiedColumn };
+    static constexpr int SizeRole = Qt::UserRole + 3; // the size as shown
+    static constexpr int ModifiedRole = Qt::UserRole + 4; // the date as shown
+
+    explicit EntryListView(QWidget *parent)
+        : QListView(parent)
+        , m_columns(new QStandardItemModel(0, 3, this))
+        , m_header(new QHeaderView(Qt::Horizontal, this))
+    {
+        m_columns->setHorizontalHeaderLabels(
+            {QStringLiteral("Name"), QStringLiteral("Size"), QStringLiteral("Date Modified")});
+        m_header->setModel(m_columns);
+        m_header->setSectionsClickable(false);
+        m_header->setFocusPolicy(Qt::NoFocus);
+        m_header->setSectionResizeMode(QHeaderView::Fixed);
+        m_header->setSectionResizeMode(NameColumn, QHeaderView::Stretch);
+        m_header->setStretchLastSection(false);
+        setItemDelegate(new RowDelegate(m_header, this));
+        setUniformItemSizes(true);
+        // Long names are cut short in their column; nothing scrolls sideways.
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
+
+    // Sizes the size and date columns to what the rows show.
+    void fitColumns()
+    {
+        const int room = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1)
+                         + 2 * fontMetrics().averageCharWidth();
+        for (const int column : {SizeColumn, ModifiedColumn}) {
+            const int role = column == SizeColumn ? SizeRole : ModifiedRole;
+            int widest = 0;
+            for (int row = 0; row < model()->rowCount(); ++row)
+                widest = std::max(widest, fontMetrics().horizontalAdvance(model()->index(row, 0).data(role).toString()));
+            m_header->resizeSection(column, std::max(m_header->sectionSizeHint(column), widest + room));
+        }
+    }
+
+    static QString selectedState(bool selected)
+    {
+        return selected ? QStringLiteral("selected") : QStringLiteral("not selected");
+    }
+
+protected:
+    void selectionChanged(const QItemSelection &selected, const QItemSelection &deselected) override
+    {
+        QListView::selectionChanged(selected, deselected);
+        for (const auto &[rows, state] : {std::pair{&selected, true}, std::pair{&deselected, false}}) {
+            for (const QModelIndex &row : rows->indexes())
+                model()->setData(row, selectedState(state), Qt::AccessibleDescriptionRole);
+        }
+    }
+
+    // The header sits over the rows, as wide as they are.
+    void updateGeometries() override
+    {
+        const int height = m_header->sizeHint().height();
+        setViewportMargins(0, height, 0, 0);
+        const QRect rows = viewport()->geometry();
+        m_header->setGeometry(rows.left(), rows.top() - height, rows.width(), height);
+        QListView::updateGeometries();
+    }
+
+private:
+    // Draws a row's name, size and date in the header's columns, the row
+    // chosen as a whole.
+    class RowDelegate final : public QStyledItemDelegate {
+    public:
+        RowDelegate(const QHeaderView *header, QObject *parent) : QStyledItemDelegate(parent), m_header(header) {}
+
+        QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+        {
+            // As wide as the view shows it, however long the name.
+            return {1, QStyledItemDelegate::sizeHint(option, index).height()};
+        }
+
+        void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+        {
+            QStyleOptionViewItem row = option;
+            initStyleOption(&row, index);
+            const QWidget *widget = option.widget;
+            QStyle *style = widget ? widget->style() : QApplication::style();
+            for (const int column : {NameColumn, SizeColumn, ModifiedColumn}) {
+                QStyleOptionViewItem cell = row;
+                cell.rect = QRect(option.rect.left() + m_header->sectionViewportPosition(column), option.rect.top(),
+                                  m_header->sectionSize(column), option.rect.height());
+                cell.viewItemPosition = column == NameColumn  ? QStyleOptionViewItem::Beginning
+                                        : column == SizeColumn ? QStyleOptionViewItem::Middle
+                                                               : QStyleOptionViewItem::End;
+                if (column != NameColumn) {
+                    cell.text = index.data(column == SizeColumn ? SizeRole : ModifiedRole).toString();
+                    cell.icon = QIcon();
+                    cell.features &= ~QStyleOptionViewItem::HasDecoration;
+                    cell.displayAlignment = (column == SizeColumn ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+                    // The focus frame goes round the name, as the keys' place.
+                    cell.state &= ~QStyle::State_HasFocus;
+                }
+                style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
+            }
+        }
+
+    private:
+        const QHeaderView *m_header;
+    };
+
+    QStandardItemModel *m_columns;
+    QHeaderView *m_header;
+};
 
 // A dialog that chooses files and folders together, several at once. Qt's
 // own file dialog chooses either files or one folder, and its folder
@@ -47,7 +169,6 @@ namespace platform {
 // to a screen reader as it shows.
 class FilesAndFoldersDialog final : public QDialog {
 public:
-    enum Column { NameColumn, SizeColumn, ModifiedColumn };
     static constexpr int PathRole = Qt::UserRole + 1; // the entry's path, as bytes
     static constexpr int FolderRole = Qt::UserRole + 2;
 
@@ -79,22 +200,18 @@ public:
         m_problem->setTextFormat(Qt::PlainText);
         m_problem->hide();
 
-        m_view = new QTreeView(this);
+        m_view = new EntryListView(this);
         m_view->setObjectName(QStringLiteral("entries"));
         m_view->setModel(&m_model);
-        m_view->setRootIsDecorated(false);
-        m_view->setItemsExpandable(false);
-        m_view->setUniformRowHeights(true);
         m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
         m_view->setSelectionMode(QAbstractItemView::ExtendedSelection);
         m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
         m_view->installEventFilter(this);
         // A screen reader names the list, and reads a row as the keys reach it.
         m_view->setAccessibleName(QStringLiteral("Files and folders"));
-        connect(m_view, &QTreeView::doubleClicked, this, [this](const QModelIndex &index) {
-            const QModelIndex name = index.siblingAtColumn(NameColumn);
-            if (name.data(FolderRole).toBool())
-                openFolder(name.data(PathRole).toByteArray());
+        connect(m_view, &QListView::doubleClicked, this, [this](const QModelIndex &index) {
+            if (index.data(FolderRole).toBool())
+                openFolder(index.data(PathRole).toByteArray());
         });
 
         auto *buttons = new QDialogButtonBox(this);
@@ -169,7 +286,6 @@ public:
         });
 
         m_model.clear();
-        m_model.setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("Size"), QStringLiteral("Date Modified")});
         const QFileIconProvider icons;
         const QLocale locale;
         for (const Entry &entry : std::as_const(entries)) {
@@ -177,22 +293,21 @@ public:
                                            entry.shown);
             name->setData(prefix + entry.name, PathRole);
             name->setData(entry.folder, FolderRole);
-            // A reader hears what the icon shows.
-            if (entry.folder)
-                name->setData(entry.shown + QStringLiteral(", folder"), Qt::AccessibleTextRole);
-            auto *size = new QStandardItem(entry.folder ? QString() : locale.formattedDataSize(entry.st.st_size));
-            size->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            auto *modified = new QStandardItem(locale.toString(
-                QDateTime::fromSecsSinceEpoch(entry.st.st_mtim.tv_sec), QLocale::ShortFormat));
-            m_model.appendRow({name, size, modified});
+            const QString size = entry.folder ? QString() : locale.formattedDataSize(entry.st.st_size);
+            name->setData(size, EntryListView::SizeRole);
+            const QString modified =
+                locale.toString(QDateTime::fromSecsSinceEpoch(entry.st.st_mtim.tv_sec), QLocale::ShortFormat);
+            name->setData(modified, EntryListView::ModifiedRole);
+            // A reader hears the row as it shows, the icon's folder in words.
+            const QString what = entry.folder ? QStringLiteral("folder") : size;
+            name->setData(QStringList{entry.shown, what, modified}.join(QStringLiteral(", ")), Qt::AccessibleTextRole);
+            name->setData(EntryListView::selectedState(false), Qt::AccessibleDescriptionRole);
+            m_model.appendRow(name);
         }
-        m_view->header()->setSectionResizeMode(NameColumn, QHeaderView::Stretch);
-        m_view->header()->setStretchLastSection(false);
-        m_view->header()->setSectionResizeMode(SizeColumn, QHeaderView::ResizeToContents);
-        m_view->header()->setSectionResizeMode(ModifiedColumn, QHeaderView::ResizeToContents);
+        m_view->fitColumns();
         // The keys land on the first row, chosen only once the user picks it.
         if (m_model.rowCount() > 0)
-            m_view->selectionModel()->setCurrentIndex(m_model.index(0, NameColumn), QItemSelectionModel::NoUpdate);
+            m_view->selectionModel()->setCurrentIndex(m_model.index(0, 0), QItemSelectionModel::NoUpdate);
         m_folder = clean;
         m_problem->hide();
         showLocation();
@@ -234,7 +349,7 @@ public:
     {
         chosen.clear();
         // In the order the list shows them.
-        QModelIndexList rows = m_view->selectionModel()->selectedRows(NameColumn);
+        QModelIndexList rows = m_view->selectionModel()->selectedRows();
         std::sort(rows.begin(), rows.end(), [](const QModelIndex &a, const QModelIndex &b) { return a.row() < b.row(); });
         for (const QModelIndex &row : std::as_const(rows))
             chosen.append(address(row.data(PathRole).toByteArray()));
@@ -326,7 +441,7 @@ private:
     QStandardItemModel m_model;
     QLineEdit *m_location = nullptr;
     QLabel *m_problem = nullptr;
-    QTreeView *m_view = nullptr;
+    EntryListView *m_view = nullptr;
     QPushButton *m_confirm = nullptr;
     QByteArray m_folder;
     bool m_typed = false; // the location field holds what the user typed

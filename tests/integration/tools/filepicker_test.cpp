@@ -5,9 +5,11 @@
 #include "support/qtprinters.h"
 #include "support/silentclipboardowner.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMap>
 #include <QProcess>
@@ -61,7 +63,9 @@ protected:
 
 // Exactly the selected entries are chosen, a name that is not UTF-8
 // among them, as the bytes it is; with none selected, confirming does
-// nothing. The confirm button keeps its label whatever is selected.
+// nothing. The confirm button keeps its label whatever is selected. A
+// screen reader reads the listing as a list and each row as it shows, with
+// whether it is chosen.
 TEST_F(FilesAndFoldersDialogTest, ChoosesExactlyTheSelectedEntriesWhateverTheirNames)
 {
     QDir(tmp.path()).mkpath("pick/Album");
@@ -73,8 +77,23 @@ TEST_F(FilesAndFoldersDialogTest, ChoosesExactlyTheSelectedEntriesWhateverTheirN
     platform::FilesAndFoldersDialog dialog("Zip");
     EXPECT_EQ(dialog.folder(), QFile::encodeName(QDir::homePath())) << "the dialog starts at home";
     ASSERT_TRUE(dialog.openFolder(QFile::encodeName(tempPath("pick"))));
-    auto *view = dialog.findChild<QTreeView *>("entries");
+    auto *view = dialog.findChild<QAbstractItemView *>("entries");
     ASSERT_TRUE(view);
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(view);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->role(), QAccessible::List);
+    // A row's text, its description and its state, which the description says.
+    const auto heard = [&](const QByteArray &name) {
+        QAccessibleInterface *row = list->child(dialog.rowOf(name));
+        return row && row->role() == QAccessible::ListItem
+            ? row->text(QAccessible::Name) + " / " + row->text(QAccessible::Description)
+                  + (row->state().selected ? " / selected" : " / not selected")
+            : QStringLiteral("no list item");
+    };
+    const auto shown = [&](const QString &path) {
+        const QDateTime at = QDateTime::fromSecsSinceEpoch(QFileInfo(path).lastModified().toSecsSinceEpoch());
+        return QLocale().toString(at, QLocale::ShortFormat);
+    };
     bool stayed = false;
     const auto picked = run(dialog, [&] {
         dialog.accept();
@@ -86,6 +105,9 @@ TEST_F(FilesAndFoldersDialogTest, ChoosesExactlyTheSelectedEntriesWhateverTheirN
                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
             EXPECT_EQ(dialog.confirmButton()->text(), "Zip");
         }
+        EXPECT_EQ(heard("Album"), "Album, folder, " + shown(tempPath("pick/Album")) + " / selected / selected");
+        EXPECT_EQ(heard("notes.txt"), "notes.txt, " + QLocale().formattedDataSize(0) + ", "
+                                          + shown(tempPath("pick/notes.txt")) + " / not selected / not selected");
         dialog.confirmButton()->click();
     });
     EXPECT_TRUE(stayed) << "confirmed with nothing selected";
