@@ -102,9 +102,9 @@ struct Speech {
         }
         return said;
     }
-    // Whether a line said matches, waiting up to 15 s; the next wait
-    // starts after the line found.
-    bool says(const QString &pattern)
+    // Whether a line said matches, waiting up to 15 s (or ms); the next
+    // wait starts after the line found.
+    bool says(const QString &pattern, int ms = 15000)
     {
         const QRegularExpression line(pattern);
         int found = -1;
@@ -113,7 +113,7 @@ struct Speech {
             for (int i = seen; i < said.size() && found < 0; ++i)
                 found = line.match(said.at(i)).hasMatch() ? i : -1;
             return found >= 0;
-        }, 15000, "Orca to say " + pattern);
+        }, ms, "Orca to say " + pattern);
         if (found >= 0)
             seen = found + 1;
         return found >= 0;
@@ -1086,10 +1086,14 @@ TEST(Accessibility, SettingsByKeysHeardByOrca)
          }},
         {"the Canvas token field walked by Home, End, Ctrl and Shift with the arrows, Up and Down with Orca listening: "
          "the program answers throughout, no letter of the token said", [&](Journey &j) {
+             Speech orca(j);
              ASSERT_TRUE(tabTo(j, j.settingsWindow(), "Canvas"));
+             // Orca falls behind a long run of Tabs (three events each, which
+             // it sifts again for every one that comes meanwhile); its user
+             // hears the card reached before opening it.
+             ASSERT_TRUE(orca.says("^Canvas", 60000)) << orca.heard();
              j.hands().key("Return"); // its card opened
              const QString token = "7316~" + QString("aB3dE5gH7jK9mN1pQ2sT4vW6yZ8").repeated(3).left(64);
-             Speech orca(j);
              ASSERT_TRUE(tabTo(j, j.settingsWindow(), "canvasToken"));
              QQuickItem *field = j.settingsWindow()->activeFocusItem();
              ASSERT_TRUE(orca.says("^Access token")) << orca.heard(); // as its user types once they hear the field
