@@ -200,3 +200,47 @@ TEST_F(SettingsTest, BuildingAheadLeavesOneHiddenWindowThatShowUses)
         EXPECT_TRUE(warnings().isEmpty()) << warnings().join('\n').toStdString();
     }
 }
+
+// A control brought into sight while a card above it still opens stays in
+// sight as the page grows; once the user scrolls, the page is theirs.
+TEST_F(SettingsTest, AControlBroughtIntoSightStaysThereAsTheCardAboveItOpens)
+{
+    QQmlComponent component(&qml.engine());
+    component.setData(R"(
+import QtQuick
+import Pavlet
+SettingsScrollView {
+    width: 200; height: 100
+    property alias card: card
+    property alias control: control
+    Item {
+        implicitWidth: 180
+        implicitHeight: control.y + control.height
+        Rectangle { id: card; width: 180; height: 150 }
+        Rectangle { id: control; y: card.height; width: 180; height: 20 }
+    }
+}
+)", QUrl());
+    std::unique_ptr<QObject> object(component.create());
+    ASSERT_TRUE(object) << component.errorString().toStdString();
+    auto *view = qobject_cast<QQuickItem *>(object.get());
+    auto *card = object->property("card").value<QQuickItem *>();
+    auto *control = object->property("control").value<QQuickItem *>();
+    auto *flick = view->property("contentItem").value<QQuickItem *>();
+    const auto bottomInSight = [&] {
+        QCoreApplication::processEvents();
+        return control->mapToItem(flick, QPointF(0, control->height())).y() <= flick->height() + 0.5;
+    };
+    QMetaObject::invokeMethod(view, "bringIntoView", Q_ARG(QVariant, QVariant::fromValue(control)));
+    EXPECT_TRUE(bottomInSight());
+    for (int grown = 1; grown <= 3; ++grown) {
+        card->setHeight(150 + 40 * grown);
+        EXPECT_TRUE(bottomInSight()) << "as the card grew by " << 40 * grown;
+    }
+    QMetaObject::invokeMethod(flick, "movementStarted");
+    const qreal scrolled = flick->property("contentY").toReal();
+    card->setHeight(400);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(flick->property("contentY").toReal(), scrolled) << "the page moved under the user's own scrolling";
+    EXPECT_TRUE(warnings().isEmpty()) << warnings().join('\n').toStdString();
+}
