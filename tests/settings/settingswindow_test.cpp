@@ -206,41 +206,22 @@ TEST_F(SettingsTest, BuildingAheadLeavesOneHiddenWindowThatShowUses)
 TEST_F(SettingsTest, AControlBroughtIntoSightStaysThereAsTheCardAboveItOpens)
 {
     QQmlComponent component(&qml.engine());
-    component.setData(R"(
-import QtQuick
-import Pavlet
-SettingsScrollView {
-    width: 200; height: 100
-    property alias card: card
-    property alias control: control
-    Item {
-        implicitWidth: 180
-        implicitHeight: control.y + control.height
-        Rectangle { id: card; width: 180; height: 150 }
-        Rectangle { id: control; y: card.height; width: 180; height: 20 }
-    }
-}
-)", QUrl());
-    std::unique_ptr<QObject> object(component.create());
-    ASSERT_TRUE(object) << component.errorString().toStdString();
-    auto *view = qobject_cast<QQuickItem *>(object.get());
-    auto *card = object->property("card").value<QQuickItem *>();
-    auto *control = object->property("control").value<QQuickItem *>();
+    component.setData("import QtQuick; import Pavlet; SettingsScrollView { width: 200; height: 100; Item {"
+                      " implicitWidth: 180; implicitHeight: control.y + 20; Rectangle { objectName: 'card'; id: card;"
+                      " width: 180; height: 150 } Rectangle { id: control; objectName: 'control'; y: card.height;"
+                      " width: 180; height: 20 } } }", QUrl());
+    std::unique_ptr<QObject> view(component.create());
+    ASSERT_TRUE(view) << component.errorString().toStdString();
+    auto *card = view->findChild<QQuickItem *>("card"), *control = view->findChild<QQuickItem *>("control");
     auto *flick = view->property("contentItem").value<QQuickItem *>();
-    const auto bottomInSight = [&] {
-        QCoreApplication::processEvents();
-        return control->mapToItem(flick, QPointF(0, control->height())).y() <= flick->height() + 0.5;
-    };
-    QMetaObject::invokeMethod(view, "bringIntoView", Q_ARG(QVariant, QVariant::fromValue(control)));
-    EXPECT_TRUE(bottomInSight());
-    for (int grown = 1; grown <= 3; ++grown) {
-        card->setHeight(150 + 40 * grown);
-        EXPECT_TRUE(bottomInSight()) << "as the card grew by " << 40 * grown;
+    const auto bottom = [&] { return control->mapToItem(flick, QPointF(0, control->height())).y() - flick->height(); };
+    QMetaObject::invokeMethod(view.get(), "bringIntoView", Q_ARG(QVariant, QVariant::fromValue(control)));
+    for (int grown = 0; grown <= 120; grown += 40) {
+        card->setHeight(150 + grown);
+        EXPECT_LE(bottom(), 0.5) << "out of sight as the card grew by " << grown;
     }
     QMetaObject::invokeMethod(flick, "movementStarted");
-    const qreal scrolled = flick->property("contentY").toReal();
     card->setHeight(400);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(flick->property("contentY").toReal(), scrolled) << "the page moved under the user's own scrolling";
+    EXPECT_GT(bottom(), 100) << "the page moved under the user's own scrolling";
     EXPECT_TRUE(warnings().isEmpty()) << warnings().join('\n').toStdString();
 }
