@@ -102,8 +102,8 @@ struct Speech {
         }
         return said;
     }
-    // Whether a line said matches, waiting up to 15 s (or ms); the next
-    // wait starts after the line found.
+    // Whether a line said matches, waiting up to ms (15 s); the next wait
+    // starts after the line found.
     bool says(const QString &pattern, int ms = 15000)
     {
         const QRegularExpression line(pattern);
@@ -971,7 +971,7 @@ TEST(Accessibility, SettingsByKeysHeardByOrca)
              ASSERT_TRUE(j.waitFor([&] { return j.island().state() == Island::NotchState::home && j.panel()->isActive(); },
                                    4000, "Home with the keyboard"));
          }},
-        {"Home's Modules menu opened by Return on its button, heard on its first entry alone, and shut by Escape",
+        {"Home's Modules menu opened by Return on its button, heard on its first entry, and shut by Escape",
          [&](Journey &j) {
              ASSERT_TRUE(tabTo(j, j.panel(), "Modules"));
              Speech orca(j);
@@ -1088,9 +1088,7 @@ TEST(Accessibility, SettingsByKeysHeardByOrca)
          "the program answers throughout, no letter of the token said", [&](Journey &j) {
              Speech orca(j);
              ASSERT_TRUE(tabTo(j, j.settingsWindow(), "Canvas"));
-             // Orca falls behind a long run of Tabs (three events each, which
-             // it sifts again for every one that comes meanwhile); its user
-             // hears the card reached before opening it.
+             // Orca falls far behind a run of Tabs; its user hears the card before opening it.
              ASSERT_TRUE(orca.says("^Canvas", 60000)) << orca.heard();
              j.hands().key("Return"); // its card opened
              const QString token = "7316~" + QString("aB3dE5gH7jK9mN1pQ2sT4vW6yZ8").repeated(3).left(64);

@@ -70,17 +70,14 @@ TEST(MediaDownloadCard, TypedLinkAndTheSaveMenu)
          [](Journey &j) { EXPECT_TRUE(menuTexts(j).isEmpty()); }},
         {"Tab to Save and Return: the menu opens with the keys on its first entry, and Escape gives them back",
          [](Journey &j) {
-             for (int i = 0; i < 5 && j.focused()->property("label").toString() != "Save"; ++i)
+             const auto keysOn = [&](const QString &text) {
+                 return j.focused() && j.focused()->property(j.focused()->inherits("QQuickMenuItem") ? "text" : "label") == text; };
+             for (int i = 0; i < 5 && !keysOn("Save"); ++i)
                  j.tab();
-             ASSERT_EQ(j.focused()->property("label").toString(), "Save");
              j.hands().key("Return");
-             QQuickItem *entry = nullptr;
-             ASSERT_TRUE(j.waitFor([&] { return (entry = j.focused()) && entry->inherits("QQuickMenuItem"); },
-                                   5000, "the keys on the menu's entry"));
-             EXPECT_EQ(entry->property("text").toString(), "MP4");
+             EXPECT_TRUE(j.waitFor([&] { return keysOn("MP4"); }, 5000, "the keys on the menu's entry"));
              j.hands().key("Escape");
-             EXPECT_TRUE(j.waitFor([&] { return j.focused()->property("label").toString() == "Save"; },
-                                   5000, "the keys back on Save"));
+             EXPECT_TRUE(j.waitFor([&] { return keysOn("Save"); }, 5000, "the keys back on Save"));
          }},
         {"close and reopen: the link stays", [&](Journey &j) {
              ASSERT_TRUE(j.collapse());

@@ -201,8 +201,7 @@ TEST_F(SettingsTest, BuildingAheadLeavesOneHiddenWindowThatShowUses)
     }
 }
 
-// A control brought into sight while a card above it still opens stays in
-// sight as the page grows; once the user scrolls, the page is theirs.
+// A control brought into sight stays there as a card above it opens, until the user scrolls.
 TEST_F(SettingsTest, AControlBroughtIntoSightStaysThereAsTheCardAboveItOpens)
 {
     QQmlComponent component(&qml.engine());

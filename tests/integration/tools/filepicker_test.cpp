@@ -64,8 +64,7 @@ protected:
 // Exactly the selected entries are chosen, a name that is not UTF-8
 // among them, as the bytes it is; with none selected, confirming does
 // nothing. The confirm button keeps its label whatever is selected. A
-// screen reader reads the listing as a list and each row as it shows, with
-// whether it is chosen.
+// screen reader reads a list, each row as it shows and whether it is chosen.
 TEST_F(FilesAndFoldersDialogTest, ChoosesExactlyTheSelectedEntriesWhateverTheirNames)
 {
     QDir(tmp.path()).mkpath("pick/Album");
